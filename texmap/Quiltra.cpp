@@ -33,18 +33,22 @@ Class_ID Quiltra::ClassID() {
     return QUILTRA_CLASS_ID;
 }
 
+bool Quiltra::isSubMapRef(int i) const {
+    return i >= 1 && i <= shading.subMapCount;
+}
+
 Animatable* Quiltra::SubAnim(int i) {
     if (i == 0) {
         return pblock;
     }
-    return i <= shading.subMapCount ? shading.subMaps[i - 1] : nullptr;
+    return isSubMapRef(i) ? shading.subMaps[i - 1] : nullptr;
 }
 
 MSTR Quiltra::SubAnimName(int i) {
     if (i == 0) {
         return MSTR(LoadResString(IDS_PARAMS));
     }
-    return GetSubTexmapTVName(i - 1);
+    return isSubMapRef(i) ? GetSubTexmapTVName(i - 1) : MSTR();
 }
 
 int Quiltra::RenderBegin(TimeValue, ULONG flags) {
@@ -67,7 +71,7 @@ RefTargetHandle Quiltra::GetReference(int i) {
     if (i == 0) {
         return pblock;
     }
-    if (i > shading.subMapCount) {
+    if (!isSubMapRef(i)) {
         return nullptr;
     }
     // An unnamed sub-map is not reported: the table saves it for the map.
@@ -78,7 +82,7 @@ RefTargetHandle Quiltra::GetReference(int i) {
 void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
     if (i == 0) {
         pblock = static_cast<IParamBlock2*>(rtarg);
-    } else if (i <= shading.subMapCount) {
+    } else if (isSubMapRef(i)) {
         shading.subMaps[i - 1] = static_cast<Texmap*>(rtarg);
     }
 }

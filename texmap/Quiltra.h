@@ -88,6 +88,8 @@ class Quiltra : public Texmap {
     void SetReference(int i, RefTargetHandle rtarg) override;
 
   private:
+    // Whether reference (and track) i is one of the sub-maps, 1 to n.
+    bool isSubMapRef(int i) const;
     void releaseTexHandle();
     // Replaces the copy of the table with the table's entries at t.
     void refreshSubMaps(TimeValue t);
