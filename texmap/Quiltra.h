@@ -91,7 +91,8 @@ class Quiltra : public Texmap {
     // Whether reference (and track) i is one of the sub-maps, 1 to n.
     bool isSubMapRef(int i) const;
     void releaseTexHandle();
-    // Replaces the copy of the table with the table's entries at t.
-    void refreshSubMaps(TimeValue t);
+    // Replaces the copy of the table with the table's entries at t; false
+    // when the copy could not be allocated and the map shades none for now.
+    bool refreshSubMaps(TimeValue t);
     void pushFilteringAndBlur(TimeValue t);
 };
