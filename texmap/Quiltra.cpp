@@ -8,6 +8,7 @@
 #include "shading/Evaluation.h"
 #include "texmap/ParamBlock.h"
 
+#include <algorithm>
 #include <new>
 
 Quiltra::Quiltra() {
@@ -84,6 +85,11 @@ void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
         pblock = static_cast<IParamBlock2*>(rtarg);
     } else if (isSubMapRef(i)) {
         shading.subMaps[i - 1] = static_cast<Texmap*>(rtarg);
+    } else if (i > 0 && rtarg) {
+        // The host keeps a reference beyond the copy all the same (a scene
+        // saved while the copy held more entries than the table brings them
+        // back); the next update lets it go.
+        unreportedRefs = std::max(unreportedRefs, i);
     }
 }
 
@@ -138,9 +144,10 @@ RefTargetHandle Quiltra::Clone(RemapDir& remap) {
 
 void Quiltra::Reset() {
     const TimeValue t = GetCOREInterface()->GetTime();
-    for (int r = 1; r <= shading.subMapCount; ++r) {
+    for (int r = 1; r <= std::max(shading.subMapCount, unreportedRefs); ++r) {
         DeleteReference(r);
     }
+    unreportedRefs = 0;
     if (pblock) {
         pblock->ZeroCount(submaps);
     }

@@ -83,6 +83,9 @@ class Quiltra : public Texmap {
     float lastBlur = -1.0f;         // pushed to the bitmap sub-maps' generators
     TexHandle* texHandle = nullptr; // the viewport's texture, owned
     Interval texHandleValid;        // over which texHandle holds
+    // The highest reference beyond 1 to n that the host holds for the map,
+    // 0 for none; released by the next update or reset.
+    int unreportedRefs = 0;
 
   protected:
     void SetReference(int i, RefTargetHandle rtarg) override;

@@ -4,6 +4,7 @@
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -63,11 +64,13 @@ Interval Quiltra::Validity(TimeValue t) {
 }
 
 bool Quiltra::refreshSubMaps(TimeValue t) {
-    // Release the previous copy first: a sub-map that has left the table
-    // goes with this last reference.
-    for (int r = shading.subMapCount; r >= 1; --r) {
+    // Release the previous copy first, and any reference the host restored
+    // beyond it: a sub-map that has left the table goes with this last
+    // reference, so that the map references exactly what it reports.
+    for (int r = std::max(shading.subMapCount, unreportedRefs); r >= 1; --r) {
         DeleteReference(r);
     }
+    unreportedRefs = 0;
     delete[] shading.subMaps;
     shading.subMaps = nullptr;
     shading.subMapCount = 0;

@@ -39,22 +39,44 @@ std::vector<AColor> renderSamples(Quiltra& map, int keys) {
     return samples;
 }
 
+// A sub-map that counts the instances alive, so that a test sees which ones
+// nothing keeps any more.
+class CountedMap : public RecordingMap {
+  public:
+    CountedMap() { ++live; }
+    ~CountedMap() override { --live; }
+    static constexpr Class_ID kClassID = Class_ID(0x7E57, 0xC0C0);
+    Class_ID ClassID() override { return kClassID; }
+    static int live;
+};
+int CountedMap::live = 0;
+
+class CountedMapDesc : public RecordingMapDesc {
+  public:
+    void* Create(BOOL) override { return new CountedMap(); }
+    Class_ID ClassID() override { return CountedMap::kClassID; }
+};
+
 class SceneOfAMap : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         RegisterClassDesc(&recordingDesc);
+        RegisterClassDesc(&countedDesc);
         RegisterClassDesc(&quiltraDesc);
     }
     static void TearDownTestSuite() {
         UnregisterClassDesc(&quiltraDesc);
+        UnregisterClassDesc(&countedDesc);
         UnregisterClassDesc(&recordingDesc);
     }
     ~SceneOfAMap() override { std::remove(path.c_str()); }
 
     static RecordingMapDesc recordingDesc;
+    static CountedMapDesc countedDesc;
     const std::string path = ::testing::TempDir() + "texmap-scene.json";
 };
 RecordingMapDesc SceneOfAMap::recordingDesc;
+CountedMapDesc SceneOfAMap::countedDesc;
 
 TEST_F(SceneOfAMap, LoadedMapGivesTheSameSamples) {
     Quiltra* map = newMap();
@@ -89,6 +111,38 @@ TEST_F(SceneOfAMap, LoadedMapGivesTheSameSamples) {
         EXPECT_EQ(after[i], before[i]) << "key " << i + 1;
     }
     loaded->DeleteMe();
+}
+
+// Saved while the copy of the table still held an entry that had left the
+// table, the map's file holds that entry as a reference beyond the table.
+// After loading and one update the map references exactly what it reports:
+// the entry that had left goes, and is not kept unseen and unsaved.
+TEST_F(SceneOfAMap, AfterLoadingAndAnUpdateTheMapReferencesWhatItReports) {
+    Quiltra* map = newMap();
+    for (const char* name : {"kept", "left"}) {
+        Texmap* subMap = new CountedMap();
+        subMap->SetName(name);
+        appendSubMap(*map, subMap);
+    }
+    updateAt(*map, 0);
+    map->GetParamBlock(0)->Delete(submaps, 1, 1);
+    ASSERT_EQ(map->NumRefs(), 3) << "the copy holds the entry until the next update";
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, map, error)) << error;
+    map->DeleteMe();
+    ASSERT_EQ(CountedMap::live, 0);
+
+    auto* loaded = dynamic_cast<Quiltra*>(LoadScene(path, error));
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(CountedMap::live, 2) << "the file holds both";
+    updateAt(*loaded, 0);
+    EXPECT_EQ(loaded->GetParamBlock(0)->Count(submaps), 1);
+    EXPECT_EQ(loaded->NumRefs(), 2);
+    ASSERT_NE(loaded->GetReference(1), nullptr);
+    EXPECT_STREQ(loaded->GetSubTexmap(0)->GetName(), "kept");
+    EXPECT_EQ(CountedMap::live, 1) << "nothing the map reports holds the entry that had left";
+    loaded->DeleteMe();
+    EXPECT_EQ(CountedMap::live, 0);
 }
 
 } // namespace
