@@ -59,7 +59,10 @@ void Quiltra::OpenFiles(HWND owner) {
         ReadDirectory(fileList.get(), kFileListSize, request.nFileOffset, directory, MAX_PATH);
     Interface* core = GetCOREInterface();
     const TimeValue t = core->GetTime();
-    pblock->ZeroCount(submaps);
+    // The table is emptied when the first texture is there to take its
+    // place: when not one file can be added, the user keeps the list, as
+    // after a cancelled dialog.
+    bool emptied = false;
     PickedNames names(fileList.get(), kFileListSize, request.nFileOffset);
     for (const char* name = names.Next(); name; name = names.Next()) {
         if (!directoryFits || !ComposePath(directory, name, kPathSeparator, path, MAX_PATH)) {
@@ -70,11 +73,18 @@ void Quiltra::OpenFiles(HWND owner) {
         if (!bitmap) {
             continue;
         }
+        if (!emptied) {
+            pblock->ZeroCount(submaps);
+            emptied = true;
+        }
         bitmap->SetName(name);
         if (IParamBlock2* bitmapBlock = bitmap->GetParamBlock(0)) {
             bitmapBlock->SetValue(BitmapTex::bmtex_filename, t, path, 0);
         }
         pblock->Append(submaps, 1, &bitmap, 0);
+    }
+    if (!emptied) {
+        return;
     }
     Interval valid = FOREVER;
     Update(t, valid);
