@@ -351,7 +351,7 @@ class Run {
             break;
         case Step::SaveAndLoad:
             if (ModelMap* m = pick(op.a)) {
-                return saveAndLoad(*m);
+                return saveAndLoad(*m, op.b % 2 == 0);
             }
             break;
         case Step::OpenFiles:
@@ -641,7 +641,16 @@ class Run {
         return checkTables();
     }
 
-    std::string saveAndLoad(ModelMap& m) {
+    // Half the time the last entry has just left the table, so that the map's
+    // copy, which the file holds as references, is longer than the table.
+    std::string saveAndLoad(ModelMap& m, bool copyAhead) {
+        if (copyAhead && !m.table.empty()) {
+            if (std::string failed = update(m, 0); !failed.empty()) {
+                return failed;
+            }
+            m.map->GetParamBlock(0)->Delete(submaps, static_cast<int>(m.table.size()) - 1, 1);
+            m.table.pop_back();
+        }
         const std::string path = ::testing::TempDir() + "model-test-scene.json";
         std::string error;
         if (!SaveScene(path, m.map, error)) {
