@@ -8,8 +8,8 @@
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -27,8 +27,10 @@ void Quiltra::OpenFiles(HWND owner) {
     }
     // Zeroed whole, not only its first character (no file name to start
     // with): whatever the dialog leaves unterminated ends within the buffer
-    // at a known place.
-    const std::unique_ptr<char[]> fileList(new (std::nothrow) char[kFileListSize]());
+    // at a known place. Fresh zero pages from the system, so that the part
+    // of the buffer the dialog does not write costs nothing.
+    const std::unique_ptr<char, void (*)(void*)> fileList(
+        static_cast<char*>(std::calloc(kFileListSize, 1)), std::free);
     if (!fileList) {
         return;
     }
