@@ -173,21 +173,20 @@ AColor ImagePyramid::atLevelOfDetail(float s, float t, float lod) const {
     return AColor(a[0], a[1], a[2], a[3]);
 }
 
+float ImagePyramid::texelsAlong(float ds, float dt) const {
+    return std::hypot(ds * static_cast<float>(Width()), dt * static_cast<float>(Height()));
+}
+
 AColor ImagePyramid::Trilinear(float s, float t, float dsdx, float dtdx, float dsdy,
                                float dtdy) const {
-    const float w = static_cast<float>(Width());
-    const float h = static_cast<float>(Height());
-    const float alongX = std::hypot(dsdx * w, dtdx * h);
-    const float alongY = std::hypot(dsdy * w, dtdy * h);
-    return atLevelOfDetail(s, t, levelOfDetail(std::max(alongX, alongY)));
+    const float larger = std::max(texelsAlong(dsdx, dtdx), texelsAlong(dsdy, dtdy));
+    return atLevelOfDetail(s, t, levelOfDetail(larger));
 }
 
 AColor ImagePyramid::Anisotropic(float s, float t, float dsdx, float dtdx, float dsdy,
                                  float dtdy) const {
-    const float w = static_cast<float>(Width());
-    const float h = static_cast<float>(Height());
-    const float alongX = std::hypot(dsdx * w, dtdx * h);
-    const float alongY = std::hypot(dsdy * w, dtdy * h);
+    const float alongX = texelsAlong(dsdx, dtdx);
+    const float alongY = texelsAlong(dsdy, dtdy);
     const bool xIsLonger = alongX >= alongY;
     const float longer = xIsLonger ? alongX : alongY;
     float shorter = xIsLonger ? alongY : alongX;

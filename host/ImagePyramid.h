@@ -57,6 +57,8 @@ class ImagePyramid {
     void fetch(const Level& level, int x, int y, float out[4]) const;
     void bilinear(const Level& level, float s, float t, float out[4]) const;
     AColor atLevelOfDetail(float s, float t, float lod) const;
+    // The length of a footprint's side in texels of the full-size image.
+    float texelsAlong(float ds, float dt) const;
     // Level of detail of a footprint side's length in full-size texels.
     float levelOfDetail(float texels) const;
 
