@@ -9,6 +9,7 @@
 #include "host/ParamMap2.h"
 #include "host/Texmap.h"
 #include "resources/ResourceIds.h"
+#include "tools/quiltra/ImageEncoder.h"
 #include "tools/quiltra/ImageFiles.h"
 #include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/MapOptions.h"
@@ -16,13 +17,14 @@
 #include "tools/quiltra/PreviewContext.h"
 #include "tools/quiltra/PreviewScene.h"
 #include "tools/quiltra/ProgressBar.h"
+#include "tools/quiltra/WorkerThreads.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -61,18 +63,22 @@ int fail(const std::string& message) {
 }
 
 // Fills the map's table with one bitmap texture per file. Files of one
-// folder go through the rollout's "Open files", with the file dialog
-// answered for the user; files from several folders are appended to the
-// table one by one, as a script would.
+// folder go through the rollout's "Open files", with the host's file dialog
+// answered for the user; files from several folders, and every file where
+// the dialog is the system's (Windows), which waits for a real user, are
+// appended to the table one by one, as a script would.
 void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) {
-    std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
-    bool oneFolder = true;
     std::vector<std::string> names;
     for (const std::string& file : files) {
-        oneFolder = oneFolder && std::filesystem::path(file).parent_path() == folder;
         names.push_back(std::filesystem::path(file).filename().string());
     }
     GetCOREInterface()->SetTime(t);
+#if !defined(_WIN32)
+    const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
+    const bool oneFolder =
+        std::all_of(files.begin(), files.end(), [&folder](const std::string& file) {
+            return std::filesystem::path(file).parent_path() == folder;
+        });
     if (oneFolder) {
         IMtlParams editor;
         ParamDlg* dialog = map.CreateParamDlg(nullptr, &editor);
@@ -87,6 +93,7 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
         }
         return;
     }
+#endif
     IParamBlock2* block = map.GetParamBlock(0);
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto* bitmap = static_cast<Texmap*>(
@@ -105,7 +112,7 @@ std::vector<float> renderScene(Texmap& map, SceneKind scene, int width, int heig
     std::vector<float> pixels(static_cast<std::size_t>(width) * height * 3);
     std::atomic<int> nextRow{0};
     ProgressBar progress("Rendering", height, quiet);
-    auto work = [&] {
+    const auto work = [&] {
         PreviewContext sc;
         for (int y = nextRow++; y < height; y = nextRow++) {
             float* out = &pixels[static_cast<std::size_t>(y) * width * 3];
@@ -124,19 +131,10 @@ std::vector<float> renderScene(Texmap& map, SceneKind scene, int width, int heig
             progress.Advance(1);
         }
     };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < threadCount; ++i) {
-        threads.emplace_back(work);
-    }
-    std::thread first(work);
-    while (nextRow.load() < height) {
+    runOnThreads(threadCount, work, [&] {
         progress.Show();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    first.join();
-    for (std::thread& t : threads) {
-        t.join();
-    }
+        return nextRow.load() < height;
+    });
     return pixels;
 }
 
@@ -149,8 +147,12 @@ int runRender(const RenderOptions& options, const PluginSession& plugin) {
                     ", got \"" + options.size + "\"");
     }
     if (!isWritableImageName(options.output)) {
-        return fail("-o: the file name must end in .png, .jpg, .jpeg, .tif, .tiff or .exr, got \"" +
-                    options.output + "\"");
+        std::string known;
+        for (const std::string& extension : writableImageExtensions()) {
+            known += (known.empty() ? "." : ", .") + extension;
+        }
+        return fail("-o: the file name must end in one of " + known + ", got \"" + options.output +
+                    "\"");
     }
     const std::filesystem::path outputFolder =
         std::filesystem::absolute(options.output).parent_path();
@@ -194,9 +196,7 @@ int runRender(const RenderOptions& options, const PluginSession& plugin) {
     Interval valid = FOREVER;
     map->Update(t, valid);
 
-    const int threadCount =
-        options.threads > 0 ? options.threads
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threadCount = options.threads > 0 ? options.threads : processorCount();
     map->RenderBegin(t, 0);
     const std::vector<float> pixels =
         renderScene(*map, *scene, width, height, threadCount, options.quiet);
@@ -224,7 +224,8 @@ void addRenderCommand(CLI::App& app, const PluginSession& plugin) {
     command->add_option("--scene", options->scene, "planks, bricks or grid")
         ->check(CLI::IsMember({"planks", "bricks", "grid"}))
         ->capture_default_str();
-    command->add_option("-o,--output", options->output, "PNG, JPEG, TIFF or OpenEXR file")
+    command
+        ->add_option("-o,--output", options->output, "Picture file; its extension names the format")
         ->type_name("FILE")
         ->capture_default_str();
     command->add_option("--size", options->size, "Picture size, WIDTHxHEIGHT")
