@@ -297,7 +297,8 @@ TEST(Transcription, WholeSamplesOverKeysListsAndColours) {
                         for (int key : keys) {
                             transcription::Sample sample;
                             sample.mtlNum = key;
-                            sample.face = key * 7 + 3;
+                            sample.face =
+                                static_cast<int>(static_cast<std::uint32_t>(key) * 7u + 3u);
                             sample.hasNode = key % 2 == 0;
                             sample.nodeHandle = static_cast<std::uint32_t>(key) ^ 0x5A5Au;
                             FixedNode node(sample.nodeHandle);
