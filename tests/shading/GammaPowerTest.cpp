@@ -74,9 +74,13 @@ struct Tally {
         }
     }
 
-    void expectWithinBound() const {
+    // Within the bound everywhere; and on the points of the sweeps the power
+    // is in fact the nearest float, so that a faster power must give them as
+    // this one does. (At an exact tie either neighbour counts as nearest.)
+    void expectNearest() const {
         EXPECT_LE(worst, kBound) << "worst at x = " << worstX << ", p = " << worstP << ": gave "
                                  << worstResult;
+        EXPECT_EQ(notNearest, 0u) << "results farther than half a unit in the last place";
         std::printf("%llu powers, worst %.9Lf ulp, %llu not the nearest float, %llu remeasured "
                     "with powl\n",
                     static_cast<unsigned long long>(count), worst,
@@ -285,7 +289,7 @@ TEST(GammaPowerSweep, EveryEightBitChannelAtEveryDefaultExponent) {
             tally.check(static_cast<float>(level) / 255.0f, p);
         }
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // Every float of the binades just below and just above 1, at a display
@@ -295,7 +299,7 @@ TEST(GammaPowerSweep, EveryFloatFromHalfToTwo) {
     for (std::uint32_t bits = 0x3F000000u; bits < 0x40000000u; ++bits) {
         tally.check(floatOf(bits), bits < 0x3F800000u ? 2.2f : 1.0f / 2.2f);
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // The whole positive range, denormals and overflow included, at exponents
@@ -315,7 +319,7 @@ TEST(GammaPowerSweep, StridedOverEveryPositiveFloat) {
                 << x << " ^ " << p;
         }
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // Random pairs over the gamma step's domain: channels from 0 to 16 (bright
@@ -330,7 +334,7 @@ TEST(GammaPowerSweep, RandomChannelsAndExponents) {
         const float x = floatOf(channel(random));
         tally.check(x, floatOf(exponent(random)));
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 } // namespace
