@@ -54,5 +54,5 @@ bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, st
 }
 
 std::string sampleTexturesFolder() {
-    return besideTheTool("samples");
+    return toolFile("samples", QUILTRA_INSTALLED_SAMPLES);
 }
