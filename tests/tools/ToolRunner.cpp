@@ -23,10 +23,11 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
                    const std::string& environment) {
     const std::string errPath = "tool-stderr-" + std::to_string(getpid()) + ".txt";
     // Under the sanitizers, leaks inside the image libraries' own error paths
-    // are known and suppressed; the full stacks let the suppressions match.
-    std::string command = "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=" +
-                          shellQuoted(QUILTRA_LSAN_SUPPRESSIONS) + " " + environment + " " +
-                          shellQuoted(program);
+    // are known and suppressed, quietly; the full stacks let the suppressions
+    // match.
+    std::string command =
+        "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+        shellQuoted(QUILTRA_LSAN_SUPPRESSIONS) + " " + environment + " " + shellQuoted(program);
     for (const std::string& a : args) {
         command += " " + shellQuoted(a);
     }
