@@ -1,26 +1,26 @@
 #pragma once
 
 #include "host/AColor.h"
+#include "host/HostApi.h"
 #include "host/Point3.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
-#if HOST_IMAGE_READING
-#include <OpenImageIO/texture.h>
-using BitmapImageHandle = OIIO::TextureSystem::TextureHandle;
-#else
-// A host built without its image library reads no file (BitmapImageUnread.cpp).
-struct BitmapImageHandle;
-#endif
+// What the image library keeps of an open file; each way of reading images
+// defines its own (BitmapImageTiled.cpp, BitmapImageWhole.cpp).
+struct BitmapImageData;
 
-// The image file of one bitmap texture, read through the host's bitmap cache,
-// and its filtered lookup. Opening and reloading belong to the main thread;
-// lookups may run on any number of threads at once.
+// The image file of one bitmap texture and its filtered lookup. Opening and
+// reloading belong to the main thread; lookups may run on any number of
+// threads at once.
 //
 // A file that cannot be read shows as transparent black, (0, 0, 0, 0), the
 // same as a bitmap without a file; a warning naming it goes to stderr once.
-class BitmapImage {
+// Colours come back with their alpha premultiplied, and without an alpha
+// channel the image is opaque.
+class HOST_API BitmapImage {
   public:
     // The bitmap texture's filtering selector.
     enum class Filter {
@@ -29,14 +29,22 @@ class BitmapImage {
         None = 2,       // the closest texel of the full-size image
     };
 
+    BitmapImage();
+    ~BitmapImage();
+    BitmapImage(const BitmapImage&) = delete;
+    BitmapImage& operator=(const BitmapImage&) = delete;
+
+    // Whether the host reads files of this name's type, by its extension.
+    static bool ReadsFileType(const std::string& path);
+
     // Opens the file; an empty name means no image and no warning.
     void Open(const std::string& name);
-    // Drops what the cache holds of the file and opens it again, so that a
-    // changed file is read anew and a missing one that has appeared is found.
+    // Drops what is held of the file and opens it again, so that a changed
+    // file is read anew and a missing one that has appeared is found.
     void Reload(const std::string& name);
 
     const std::string& File() const { return file; }
-    bool Readable() const { return handle != nullptr; }
+    bool Readable() const { return data != nullptr; }
 
     // The colour at texture coordinates uvw (v up, tiling in both
     // directions) over the footprint spanned by the change dx and dy of uvw
@@ -45,10 +53,12 @@ class BitmapImage {
                   const Point3& dy) const;
 
   private:
+    // Whether the image library reads files with this extension (lower
+    // case, without its dot).
+    static bool ReadsExtension(const std::string& extension);
+
     std::string file;
-    BitmapImageHandle* handle = nullptr;
-    int channels = 0;
-    int alphaChannel = -1;
+    std::unique_ptr<BitmapImageData> data;
     // Set once the file's failure has been told, so that a failing lookup
     // costs no more than the lookup.
     mutable std::atomic<bool> told{false};

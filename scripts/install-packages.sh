@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libopenimageio-dev openimageio-tools
+  libcli11-dev nlohmann-json3-dev libopenimageio-dev openimageio-tools libstb-dev
   clang-format clang libclang-rt-14-dev
   python3
 )

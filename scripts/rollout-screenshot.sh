@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 preset="${1:-windows-x64-11000}"
 
 scripts/install-windows-packages.sh
+source scripts/wine-env.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target rollout_screenshot
 

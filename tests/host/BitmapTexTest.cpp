@@ -1,5 +1,8 @@
+// The host's bitmap texture, whichever way the host reads its images: these
+// tests run against both (host_tests and host_stb_tests).
 #include "host/BitmapTex.h"
 
+#include "host/BitmapImage.h"
 #include "host/BitmapWarnings.h"
 #include "host/IParamBlock2.h"
 #include "host/UVGen.h"
@@ -246,12 +249,36 @@ TEST(BitmapTex, ChannelsOfTheFileBecomeColourAndAlpha) {
          OIIO::TypeDesc::UINT16,
          AColor(0.2f, 0.4f, 0.6f, 1.0f),
          1e-4f},
+        {"rgb16.png",
+         3,
+         {0.2f, 0.4f, 0.6f},
+         OIIO::TypeDesc::UINT16,
+         AColor(0.2f, 0.4f, 0.6f, 1.0f),
+         kByte}, // kept at eight bits or more
+        {"rgb.bmp",
+         3,
+         {0.2f, 0.4f, 0.6f},
+         OIIO::TypeDesc::UINT8,
+         AColor(0.2f, 0.4f, 0.6f, 1.0f),
+         kByte},
+        {"rgba.tga",
+         4,
+         {0.5f, 0.25f, 0.0f, 0.5f},
+         OIIO::TypeDesc::UINT8,
+         AColor(0.5f, 0.25f, 0.0f, 0.5f),
+         2 * kByte},
         {"rgba.exr",
          4,
          {0.25f, 0.5f, 2.0f, 0.75f},
          OIIO::TypeDesc::FLOAT,
          AColor(0.25f, 0.5f, 2.0f, 0.75f),
          1e-6f}, // values above 1 stay as they are
+        {"rgb.hdr",
+         3,
+         {0.25f, 0.5f, 4.0f},
+         OIIO::TypeDesc::FLOAT,
+         AColor(0.25f, 0.5f, 4.0f, 1.0f),
+         0.02f}, // shared-exponent floats: about two digits
         {"rgb.jpg",
          3,
          {0.2f, 0.4f, 0.6f},
@@ -259,7 +286,13 @@ TEST(BitmapTex, ChannelsOfTheFileBecomeColourAndAlpha) {
          AColor(0.2f, 0.4f, 0.6f, 1.0f),
          3.0f / 255}, // lossy, but a flat colour comes back close
     };
+    for (const char* everyHostReads : {"a.png", "b.JPG", "c.jpeg", "d.bmp", "e.tga", "f.hdr"}) {
+        EXPECT_TRUE(BitmapImage::ReadsFileType(everyHostReads)) << everyHostReads;
+    }
     for (const Case& c : cases) {
+        if (!BitmapImage::ReadsFileType(c.name)) {
+            continue; // TIFF and OpenEXR: not every host reads them
+        }
         const std::string file = folder.path(c.name);
         const std::vector<float>& texel = c.texel;
         ASSERT_TRUE(writeImage(
@@ -394,7 +427,7 @@ TEST(BitmapTex, ReloadFindsAFileThatAppearedAndWarnsAgainWhileItIsMissing) {
 TEST(BitmapTex, NewFileNameIsReadAtTheNextUpdate) {
     TempFolder folder;
     const std::string red = folder.path("red.png");
-    const std::string green = folder.path("green.tif");
+    const std::string green = folder.path("green.bmp");
     ASSERT_TRUE(writeImage(red, 4, 4, 3, [](int, int, int c) { return c == 0 ? 1.0f : 0.0f; }));
     ASSERT_TRUE(writeImage(green, 4, 4, 3, [](int, int, int c) { return c == 1 ? 1.0f : 0.0f; }));
     Bitmap bitmap(red);

@@ -68,9 +68,10 @@ TEST_F(NothingLost, AnOutputThatIsAnInputIsRefused) {
     EXPECT_EQ(filesIn(dir / "images"), (std::vector<std::string>{"1-red.png", "2-green.png"}));
 }
 
-// Pictures the tool wrote into a folder of textures, under the output's name
-// or another, and hidden files, are not read as textures by the next run.
-TEST_F(NothingLost, AFoldersEarlierOutputsAndHiddenFilesAreNoTextures) {
+// Hidden files in a folder of textures are none, and among them the partial
+// files of runs writing there. A picture written into the folder is one of
+// its images the next time: the same run again refuses to write over it.
+TEST_F(NothingLost, HiddenFilesAreNoTexturesAndAnOutputAmongThemIsKept) {
     const fs::path folder = dir / "images";
     writeSolid(folder / ".hidden.png", {0.0f, 0.0f, 1.0f});
     std::ofstream(folder / ".preview.partial-99.png") << "a partial file of another run";
@@ -80,23 +81,20 @@ TEST_F(NothingLost, AFoldersEarlierOutputsAndHiddenFilesAreNoTextures) {
                                            "320x240", "-o",    out.string()};
     const ToolRun first = runTool(args);
     ASSERT_EQ(first.status, 0) << (first.errLines.empty() ? "" : first.errLines[0]);
+    EXPECT_TRUE(first.errLines.empty());
     EXPECT_NE(first.out.find(" of 2 on "), std::string::npos) << first.out;
-    const std::string picture = fileBytes(out);
-
-    const ToolRun again = runTool(args);
-    ASSERT_EQ(again.status, 0);
-    EXPECT_NE(again.out.find(" of 2 on "), std::string::npos) << again.out;
-    EXPECT_EQ(fileBytes(out), picture) << "the same picture from the same images";
-
-    std::vector<std::string> other = args;
-    other.back() = (folder / "other.tif").string();
-    const ToolRun another = runTool(other);
-    ASSERT_EQ(another.status, 0);
-    EXPECT_NE(another.out.find(" of 2 on "), std::string::npos) << another.out;
-    const std::vector<Rgb> tiles = tileColours(readImage(folder / "other.tif"));
+    const std::vector<Rgb> tiles = tileColours(readImage(out));
     EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()),
               (std::set<Rgb>{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}))
         << "nothing of the hidden blue image";
+    const std::string picture = fileBytes(out);
+
+    const ToolRun again = runTool(args);
+    EXPECT_EQ(again.status, 2);
+    ASSERT_EQ(again.errLines.size(), 1u);
+    EXPECT_NE(again.errLines[0].find("is one of the images read"), std::string::npos)
+        << again.errLines[0];
+    EXPECT_EQ(fileBytes(out), picture);
 }
 
 // An output folder that takes no files is found before the render, with the

@@ -1,13 +1,12 @@
 #include "tools/quiltra/ImageFiles.h"
 
+#include "host/BitmapImage.h"
 #include "tools/quiltra/ToolFolder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
-
-#include <OpenImageIO/imageio.h>
 
 std::string lowerCaseExtension(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
@@ -20,17 +19,7 @@ std::string lowerCaseExtension(const std::string& path) {
 }
 
 bool isImageFileName(const std::string& path) {
-    const std::string extension = lowerCaseExtension(path);
-    if (extension.empty()) {
-        return false;
-    }
-    for (const auto& format : OIIO::get_extension_map()) {
-        if (std::find(format.second.begin(), format.second.end(), extension) !=
-            format.second.end()) {
-            return true;
-        }
-    }
-    return false;
+    return BitmapImage::ReadsFileType(path);
 }
 
 bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, std::string& error) {
@@ -54,5 +43,5 @@ bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, st
 }
 
 std::string sampleTexturesFolder() {
-    return toolFile("samples", QUILTRA_INSTALLED_SAMPLES);
+    return besideOrInstalled("samples", QUILTRA_INSTALLED_SAMPLES);
 }

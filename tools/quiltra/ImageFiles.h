@@ -6,7 +6,7 @@
 // The file name's extension without its dot, in lower case; empty for none.
 std::string lowerCaseExtension(const std::string& path);
 
-// Whether the file's extension is one the installed OpenImageIO reads.
+// Whether the file's extension is one the host's bitmap textures read.
 bool isImageFileName(const std::string& path);
 
 // Every image file in folder that is not hidden, sorted by name; false with error set when the

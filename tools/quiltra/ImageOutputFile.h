@@ -9,10 +9,9 @@
 bool writeImageWhole(const std::string& path, int width, int height,
                      const std::vector<float>& pixels, std::string& error);
 
-// Whether the file is a picture this tool wrote: every one carries its
-// mark, so that a folder of textures that also holds earlier outputs can be
-// told apart.
-bool isToolOutput(const std::string& path);
-
 // Whether the tool writes the format of this file name.
 bool isWritableImageName(const std::string& path);
+
+// What the tool writes, for a message about a name it does not: "the file
+// name must end in one of .png, .jpg, ..., got \"name\"".
+std::string writableImageRule(const std::string& path);

@@ -3,11 +3,9 @@
 #include "host/IParamBlock2.h"
 #include "host/Texmap.h"
 #include "tools/quiltra/ImageFiles.h"
-#include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/PluginSession.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 
 namespace {
 constexpr const char* kKeyParameter = "rnd-by";
@@ -69,8 +67,6 @@ bool MapSetup::Images(std::vector<std::string>& images, bool& usesSamples,
             error = "--dir: " + error;
             return false;
         }
-        // Pictures of earlier runs into this folder are no textures.
-        found.erase(std::remove_if(found.begin(), found.end(), isToolOutput), found.end());
         if (found.empty()) {
             error = "--dir: no image files in " + folder;
             return false;

@@ -35,10 +35,10 @@ class MapSetup {
     int Frame() const;
     TimeValue Time() const;
 
-    // The images: those given on the command line and the files of --dir,
-    // neither hidden nor pictures this tool wrote; else those of the
-    // settings file; else the sample textures, as usesSamples tells. False
-    // with error when a folder cannot be read or holds no images.
+    // The images: those given on the command line and the files of --dir
+    // that are not hidden; else those of the settings file; else the sample
+    // textures, as usesSamples tells. False with error when a folder cannot
+    // be read or holds no images.
     bool Images(std::vector<std::string>& files, bool& usesSamples, std::string& error) const;
 
     // A new map with the parameters of the settings file, then those of the

@@ -9,6 +9,7 @@
 #include "host/Texmap.h"
 #include "resources/ResourceIds.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -20,14 +21,17 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
     if (files.empty()) {
         return;
     }
-    std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
-    bool oneFolder = true;
     std::vector<std::string> names;
     for (const std::string& file : files) {
-        oneFolder = oneFolder && std::filesystem::path(file).parent_path() == folder;
         names.push_back(std::filesystem::path(file).filename().string());
     }
     GetCOREInterface()->SetTime(t);
+#if !defined(_WIN32)
+    const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
+    const bool oneFolder =
+        std::all_of(files.begin(), files.end(), [&folder](const std::string& file) {
+            return std::filesystem::path(file).parent_path() == folder;
+        });
     if (oneFolder) {
         IMtlParams editor;
         ParamDlg* dialog = map.CreateParamDlg(nullptr, &editor);
@@ -42,6 +46,7 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
         }
         return;
     }
+#endif
     IParamBlock2* block = map.GetParamBlock(0);
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto* bitmap = static_cast<Texmap*>(

@@ -65,9 +65,7 @@ int runPreview(PreviewOptions& options) {
         return fail(2, "--load: " + error);
     }
     if (!isWritableImageName(options.output)) {
-        return fail(2, "-o: the file name must end in .png, .jpg, .jpeg, .tif, .tiff or .exr, "
-                       "got \"" +
-                           options.output + "\"");
+        return fail(2, "-o: " + writableImageRule(options.output));
     }
     std::vector<std::string> files;
     bool usesSamples = false;
@@ -129,7 +127,8 @@ void addPreviewCommand(CLI::App& app, const PluginSession& plugin) {
                    "viewport (GetActiveTexHandle), one tile of texture space. Outside a render\n"
                    "every sample is keyed by its material, so one image shows, with its tint.");
     options->setup.AddTo(*command);
-    command->add_option("-o,--output", options->output, "PNG, JPEG, TIFF or OpenEXR file")
+    command
+        ->add_option("-o,--output", options->output, "Picture file; its extension names the format")
         ->type_name("FILE")
         ->capture_default_str();
     command->add_option("--size", options->size, "Edge of the square texture, in pixels")

@@ -2,6 +2,7 @@
 
 #include "host/IParamBlock2.h"
 #include "host/Texmap.h"
+#include "tools/quiltra/ImageEncoder.h"
 #include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/KeyPicks.h"
 #include "tools/quiltra/MapSetup.h"
@@ -15,13 +16,13 @@
 #include "tools/quiltra/ProgressBar.h"
 #include "tools/quiltra/UnreadableImages.h"
 #include "tools/quiltra/UserMessages.h"
+#include "tools/quiltra/WorkerThreads.h"
 
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -89,7 +90,7 @@ std::vector<float> renderScene(Texmap& map, const PreviewScene& scene, const Pic
     const OrthographicCamera camera(scene, width, height);
     std::atomic<int> nextRow{0};
     ProgressBar progress("Rendering", height, quiet);
-    auto work = [&] {
+    const auto work = [&] {
         PreviewContext sc;
         for (int y = nextRow++; y < height; y = nextRow++) {
             float* out = &pixels[static_cast<std::size_t>(y) * width * 3];
@@ -111,19 +112,10 @@ std::vector<float> renderScene(Texmap& map, const PreviewScene& scene, const Pic
             progress.Advance(1);
         }
     };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < threadCount; ++i) {
-        threads.emplace_back(work);
-    }
-    std::thread first(work);
-    while (nextRow.load() < height) {
+    runOnThreads(threadCount, work, [&] {
         progress.Show();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    first.join();
-    for (std::thread& t : threads) {
-        t.join();
-    }
+        return nextRow.load() < height;
+    });
     return pixels;
 }
 
@@ -165,8 +157,7 @@ int runRender(RenderOptions& options) {
         return fail("--size expects " + pictureSizeRule() + ", got \"" + sizeText + "\"");
     }
     if (!isWritableImageName(options.output)) {
-        return fail("-o: the file name must end in .png, .jpg, .jpeg, .tif, .tiff or .exr, got \"" +
-                    options.output + "\"");
+        return fail("-o: " + writableImageRule(options.output));
     }
     std::vector<std::string> files;
     bool usesSamples = false;
@@ -227,9 +218,7 @@ int runRender(RenderOptions& options) {
         return failWhileWorking(error);
     }
 
-    const int threadCount =
-        options.threads > 0 ? options.threads
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threadCount = options.threads > 0 ? options.threads : processorCount();
     map->RenderBegin(t, 0);
     const std::vector<float> pixels = renderScene(*map, scene, *size, threadCount, options.quiet);
     map->RenderEnd(t);
@@ -255,7 +244,8 @@ void addRenderCommand(CLI::App& app, const PluginSession& plugin) {
         "render", "Render a preview of a scene of tiles shaded with the map.\n"
                   "With no images given, the built-in sample textures are used.");
     options->setup.AddTo(*command);
-    command->add_option("-o,--output", options->output, "PNG, JPEG, TIFF or OpenEXR file")
+    command
+        ->add_option("-o,--output", options->output, "Picture file; its extension names the format")
         ->type_name("FILE")
         ->capture_default_str();
     options->sizeOption = command->add_option("--size", options->size, "Picture size, WIDTHxHEIGHT")

@@ -3,13 +3,33 @@
 #include <filesystem>
 #include <system_error>
 
-std::string besideTheTool(const std::string& name) {
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+
+// The tool's own file, or an empty path where the system does not say.
+std::filesystem::path toolFile() {
+#if defined(_WIN32)
+    char name[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::filesystem::path(name) : std::filesystem::path();
+#else
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? name : (self.parent_path() / name).string();
+    return failed ? std::filesystem::path() : self;
+#endif
 }
 
-std::string toolFile(const std::string& beside, const std::string& installed) {
+} // namespace
+
+std::string besideTheTool(const std::string& name) {
+    const std::filesystem::path self = toolFile();
+    return self.empty() ? name : (self.parent_path() / name).string();
+}
+
+std::string besideOrInstalled(const std::string& beside, const std::string& installed) {
     const std::string built = besideTheTool(beside);
     std::error_code failed;
     if (std::filesystem::exists(built, failed)) {

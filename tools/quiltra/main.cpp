@@ -1,11 +1,9 @@
 #include "host/ClassDesc.h"
-#include "tools/quiltra/PluginSession.h"
-#include "tools/quiltra/SampleCommand.h"
-#if QUILTRA_TOOL_RENDERS
 #include "tools/quiltra/PicksCommand.h"
+#include "tools/quiltra/PluginSession.h"
 #include "tools/quiltra/PreviewCommand.h"
 #include "tools/quiltra/RenderCommand.h"
-#endif
+#include "tools/quiltra/SampleCommand.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -47,11 +45,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.add_flag("--version", "Print the tool's version and the plug-in's, then exit");
     addSampleCommand(app, *plugin);
-#if QUILTRA_TOOL_RENDERS
     addPicksCommand(app, *plugin);
     addRenderCommand(app, *plugin);
     addPreviewCommand(app, *plugin);
-#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

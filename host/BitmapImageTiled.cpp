@@ -1,7 +1,16 @@
-#include "host/BitmapImage.h"
-
+// Bitmap images read through the host's bitmap cache (BitmapCache.h): tiles
+// read as shading needs them, MIP levels made on the fly, memory bounded.
 #include "host/BitmapCache.h"
+#include "host/BitmapImage.h"
 #include "host/BitmapWarnings.h"
+
+#include <algorithm>
+
+struct BitmapImageData {
+    OIIO::TextureSystem::TextureHandle* handle;
+    int channels;
+    int alphaChannel;
+};
 
 namespace {
 
@@ -27,11 +36,22 @@ void setFilter(OIIO::TextureOpt& opt, BitmapImage::Filter filter) {
 
 } // namespace
 
+BitmapImage::BitmapImage() = default;
+BitmapImage::~BitmapImage() = default;
+
+bool BitmapImage::ReadsExtension(const std::string& extension) {
+    for (const auto& format : OIIO::get_extension_map()) {
+        if (std::find(format.second.begin(), format.second.end(), extension) !=
+            format.second.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BitmapImage::Open(const std::string& name) {
     file = name;
-    handle = nullptr;
-    channels = 0;
-    alphaChannel = -1;
+    data.reset();
     told = false;
     if (file.empty()) {
         return;
@@ -47,9 +67,7 @@ void BitmapImage::Open(const std::string& name) {
         told = true;
         return;
     }
-    handle = opened;
-    channels = spec.nchannels;
-    alphaChannel = spec.alpha_channel;
+    data.reset(new BitmapImageData{opened, spec.nchannels, spec.alpha_channel});
 }
 
 void BitmapImage::Reload(const std::string& name) {
@@ -62,7 +80,7 @@ void BitmapImage::Reload(const std::string& name) {
 
 AColor BitmapImage::Lookup(Filter filter, float blur, const Point3& uvw, const Point3& dx,
                            const Point3& dy) const {
-    if (!handle) {
+    if (!data) {
         return kNoImage;
     }
     OIIO::TextureOpt opt;
@@ -73,12 +91,13 @@ AColor BitmapImage::Lookup(Filter filter, float blur, const Point3& uvw, const P
     opt.twidth = blur;
 
     // The image's rows run top down, v runs up.
+    const int channels = data->channels;
     const int n = channels < 4 ? channels : 4;
     float texel[4] = {};
     BitmapCache& cache = BitmapCache::Get();
     OIIO::TextureSystem& system = cache.System();
-    if (!system.texture(handle, cache.ThreadInfo(), opt, uvw.x, 1.0f - uvw.y, dx.x, -dx.y, dy.x,
-                        -dy.y, n, texel)) {
+    if (!system.texture(data->handle, cache.ThreadInfo(), opt, uvw.x, 1.0f - uvw.y, dx.x, -dx.y,
+                        dy.x, -dy.y, n, texel)) {
         // The lookup whose read failed holds the reason; others that meet
         // the file already marked broken hold none, and leave the telling
         // to that one.
@@ -92,6 +111,7 @@ AColor BitmapImage::Lookup(Filter filter, float blur, const Point3& uvw, const P
     // One or two channels are grey; the alpha channel, where the file has
     // one, is alpha, and without one the image is opaque.
     const bool grey = channels < 3;
+    const int alphaChannel = data->alphaChannel;
     const float alpha =
         alphaChannel >= (grey ? 1 : 3) && alphaChannel < n ? texel[alphaChannel] : 1.0f;
     return grey ? AColor(texel[0], texel[0], texel[0], alpha)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+// The processors this machine offers the tool.
+int processorCount();
+
+// Runs work on count threads at once and returns when every one of them has
+// returned. Meanwhile the calling thread calls whileWorking about every 50
+// ms, until it answers false; it draws the progress there.
+void runOnThreads(int count, const std::function<void()>& work,
+                  const std::function<bool()>& whileWorking);
