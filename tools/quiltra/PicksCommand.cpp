@@ -40,14 +40,12 @@ std::string number(float value) {
     return text;
 }
 
-// A file name as one field of a tab-separated line.
+// A file name as one field of a tab-separated line: the characters that
+// would end the field or the line written out.
 std::string field(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
         case '\t':
             out += "\\t";
             break;
