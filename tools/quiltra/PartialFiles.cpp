@@ -34,8 +34,13 @@ extern "C" void removePartialsAndEnd(int signal) {
 
 void installHandlers() {
     static const bool installed = [] {
-        std::signal(SIGINT, removePartialsAndEnd);
-        std::signal(SIGTERM, removePartialsAndEnd);
+        for (const int signal : {SIGINT, SIGTERM}) {
+            // A signal ignored from the start (SIGINT in a shell's background
+            // job) stays ignored.
+            if (std::signal(signal, removePartialsAndEnd) == SIG_IGN) {
+                std::signal(signal, SIG_IGN);
+            }
+        }
         return true;
     }();
     (void)installed;
