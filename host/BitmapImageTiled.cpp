@@ -98,8 +98,11 @@ AColor BitmapImage::Lookup(Filter filter, float blur, const Point3& uvw, const P
     OIIO::TextureSystem& system = cache.System();
     if (!system.texture(data->handle, cache.ThreadInfo(), opt, uvw.x, 1.0f - uvw.y, dx.x, -dx.y,
                         dy.x, -dy.y, n, texel)) {
+        // The lookup whose read failed holds the reason; others that meet
+        // the file already marked broken hold none, and leave the telling
+        // to that one.
         const std::string reason = system.geterror();
-        if (!told.exchange(true)) {
+        if (!reason.empty() && !told.exchange(true)) {
             WarnUnreadableBitmap(file, reason);
         }
         return kNoImage;

@@ -2,6 +2,7 @@
 
 #include "host/HostLock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -9,6 +10,7 @@
 namespace {
 
 HostLock toldLock;
+std::atomic<BitmapWarningHandler> handler{nullptr};
 
 std::set<std::string>& toldFiles() {
     static std::set<std::string> files;
@@ -24,10 +26,18 @@ void WarnUnreadableBitmap(const std::string& file, const std::string& reason) {
             return;
         }
     }
+    if (const BitmapWarningHandler told = handler.load()) {
+        told(file, reason);
+        return;
+    }
     // The reason as one line: the image library's messages can run on.
     const std::string firstLine = reason.substr(0, reason.find('\n'));
     std::fprintf(stderr, "warning: bitmap \"%s\" cannot be read (%s); it shows as black\n",
                  file.c_str(), firstLine.empty() ? "unknown error" : firstLine.c_str());
+}
+
+void SetBitmapWarningHandler(BitmapWarningHandler h) {
+    handler.store(h);
 }
 
 void ForgetUnreadableBitmap(const std::string& file) {

@@ -9,5 +9,11 @@
 // often they are updated or shaded; safe from any thread.
 HOST_API void WarnUnreadableBitmap(const std::string& file, const std::string& reason);
 
+// Where the warnings go: a handler called once per file in place of the line
+// on stderr, from whichever thread found the file unreadable; an application
+// that shows or counts them its own way installs one. Null restores the line.
+using BitmapWarningHandler = void (*)(const std::string& file, const std::string& reason);
+HOST_API void SetBitmapWarningHandler(BitmapWarningHandler handler);
+
 // Forgets that the file was told of, so that a reload that fails again says so.
 HOST_API void ForgetUnreadableBitmap(const std::string& file);

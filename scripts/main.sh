@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job: builds the plug-in and the quiltra tool, renders a preview of
 # a floor of boards shaded with the map over the built-in sample textures
-# (preview.png), then samples the map for keys 1 to 20 over three
-# constant-colour sub-maps.
+# (preview.png, keyed by object, the floor's own key), then samples the map
+# for keys 1 to 20 over three constant-colour sub-maps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +12,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 
 echo
-echo "quiltra render: a floor of boards over the sample textures -> preview.png"
-build/release/bin/quiltra render --scene planks --rnd-by object \
-  --rnd-gamma 0.2 --rnd-hue 15 --rnd-sat 10 -o preview.png
-echo "Wrote preview.png"
+echo "quiltra render: a floor of boards over the sample textures, each board its own object"
+build/release/bin/quiltra render --rnd-gamma 0.2 --rnd-hue 15 --rnd-sat 10 -o preview.png
 
 echo
 echo "quiltra sample: key, pick, red, green, blue, alpha, mono"

@@ -3,6 +3,7 @@
 #include "host/BitmapTex.h"
 
 #include "host/BitmapImage.h"
+#include "host/BitmapWarnings.h"
 #include "host/IParamBlock2.h"
 #include "host/UVGen.h"
 #include "tests/host/HostFixtures.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -330,6 +332,38 @@ TEST(BitmapTex, UnreadableFileShowsAsBlackWithOneWarningNamingIt) {
         EXPECT_NE(err.find("\"" + file + "\""), std::string::npos) << err;
         EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
     }
+}
+
+// An application that shows the warnings its own way gets each file once,
+// with the reason, in place of the line on stderr.
+std::vector<std::pair<std::string, std::string>> toldToHandler;
+
+TEST(BitmapTex, AWarningHandlerTakesTheLinesPlace) {
+    TempFolder folder;
+    const std::string garbage = folder.path("garbage.png");
+    ASSERT_TRUE(writeBytes(garbage, "not an image at all"));
+    SetBitmapWarningHandler([](const std::string& file, const std::string& reason) {
+        toldToHandler.emplace_back(file, reason);
+    });
+    ::testing::internal::CaptureStderr();
+    {
+        Bitmap first(garbage);
+        Bitmap second(garbage);
+        first.update();
+        EXPECT_EQ(first.at(0.5f, 0.5f), AColor(0, 0, 0, 0));
+    }
+    SetBitmapWarningHandler(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(toldToHandler.size(), 1u);
+    EXPECT_EQ(toldToHandler[0].first, garbage);
+    EXPECT_FALSE(toldToHandler[0].second.empty());
+
+    // Without the handler, the line again.
+    const std::string missing = folder.path("missing.png");
+    ::testing::internal::CaptureStderr();
+    { Bitmap again(missing); }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(missing), std::string::npos);
+    EXPECT_EQ(toldToHandler.size(), 1u);
 }
 
 TEST(BitmapTex, NoFileNameShowsAsBlackSilently) {

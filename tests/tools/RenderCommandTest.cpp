@@ -1,59 +1,65 @@
+#include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
-#include <OpenImageIO/imagebuf.h>
 #include <OpenImageIO/imagebufalgo.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
+// The first draw after seeding with key * seed hashed, by the platform
+// generator's definition: the pick of a sample.
+int firstDraw(std::uint32_t key, std::uint32_t seed) {
+    const std::uint32_t d = key * seed;
+    std::uint32_t state = d * (d * d * 15731u + 789221u);
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
 
-// A scratch folder with two one-colour images, red and blue.
-class RenderCommand : public ::testing::Test {
-  protected:
-    RenderCommand() : dir(fs::temp_directory_path() / ("render-test-" + std::to_string(getpid()))) {
-        fs::create_directories(dir / "images");
-        writeSolid(dir / "images" / "1-red.png", 1.0f, 0.0f, 0.0f);
-        writeSolid(dir / "images" / "2-blue.png", 0.0f, 0.0f, 1.0f);
-    }
-    ~RenderCommand() override { fs::remove_all(dir); }
-
-    static void writeSolid(const fs::path& path, float r, float g, float b) {
-        OIIO::ImageBuf image(OIIO::ImageSpec(16, 16, 3, OIIO::TypeDesc::UINT8));
-        const float color[] = {r, g, b};
-        OIIO::ImageBufAlgo::fill(image, color);
-        ASSERT_TRUE(image.write(path.string()));
-    }
-    static OIIO::ImageBuf read(const fs::path& path) {
-        OIIO::ImageBuf image(path.string());
-        image.read(0, 0, true, OIIO::TypeDesc::FLOAT);
-        return image;
-    }
-    // Files in the output folder: nothing but what was asked for.
-    std::vector<std::string> filesIn(const fs::path& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path dir;
+// The numbers of the summary line: "OUT: WxH, SCENE keyed by KEY: N
+// distinct images of M on T tiles".
+struct Summary {
+    std::string scene, key;
+    int shown = -1, images = -1, tiles = -1;
+    std::string rest;
 };
 
-TEST_F(RenderCommand, WithoutImagesRendersTheSampleTextures) {
+Summary summaryOf(const ToolRun& run) {
+    static const std::regex line(
+        R"(^.*: \d+x\d+, (\w+) keyed by (\w+): (\d+) distinct images? of (\d+) on (\d+) tiles(.*)\n$)");
+    std::smatch m;
+    Summary s;
+    if (std::regex_match(run.out, m, line)) {
+        s = {m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), m[6]};
+    } else {
+        ADD_FAILURE() << "no summary line in \"" << run.out << "\"";
+    }
+    return s;
+}
+
+std::string firstLine(const ToolRun& run) {
+    return run.errLines.empty() ? std::string() : run.errLines[0];
+}
+
+class RenderCommand : public ToolTest {
+  protected:
+    RenderCommand() : images(writeSolids(dir / "images", 2)) {}
+
+    std::vector<std::string> images; // red, green
+};
+
+TEST_F(RenderCommand, WithoutImagesRendersTheSampleTexturesAndSaysWhat) {
     const fs::path out = dir / "preview.png";
-    const ToolRun run = runTool({"render", "-o", out.string(), "--size", "96x64", "--quiet"});
-    ASSERT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+    const ToolRun run = runTool({"render", "-o", out.string(), "--size", "96x64"});
+    ASSERT_EQ(run.status, 0) << firstLine(run);
     EXPECT_TRUE(run.errLines.empty());
-    const OIIO::ImageBuf image = read(out);
+    const OIIO::ImageBuf image = readImage(out);
     ASSERT_FALSE(image.has_error()) << image.geterror();
     EXPECT_EQ(image.spec().width, 96);
     EXPECT_EQ(image.spec().height, 64);
@@ -63,6 +69,86 @@ TEST_F(RenderCommand, WithoutImagesRendersTheSampleTextures) {
         spread += stats.max[c] - stats.min[c];
     }
     EXPECT_GT(spread, 0.5f) << "tiles of several images";
+
+    const Summary summary = summaryOf(run);
+    EXPECT_EQ(run.out.rfind(out.string() + ": 96x64, planks keyed by object: ", 0), 0u) << run.out;
+    EXPECT_EQ(summary.images, 6) << "the six sample textures";
+    EXPECT_GT(summary.shown, 1) << run.out;
+}
+
+// Each scene's own key is the one that varies over its tiles, so that a
+// render with no key given shows many images; the summary's count is the
+// picture's.
+TEST_F(RenderCommand, EachScenesOwnKeyShowsManyImages) {
+    writeSolids(dir / "six", 6);
+    const struct {
+        const char* scene;
+        const char* key;
+    } cases[] = {{"planks", "object"}, {"bricks", "face"}, {"grid", "material"}};
+    for (const auto& c : cases) {
+        const fs::path out = dir / (std::string(c.scene) + ".png");
+        const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", c.scene,
+                                     "--size", "640x480", "-o", out.string()});
+        ASSERT_EQ(run.status, 0) << firstLine(run);
+        const Summary summary = summaryOf(run);
+        EXPECT_EQ(summary.scene, c.scene);
+        EXPECT_EQ(summary.key, c.key);
+        EXPECT_EQ(summary.images, 6);
+        const std::vector<Rgb> tiles = tileColours(readImage(out));
+        EXPECT_EQ(static_cast<int>(tiles.size()), summary.tiles) << c.scene;
+        const std::set<Rgb> distinct(tiles.begin(), tiles.end());
+        EXPECT_EQ(static_cast<int>(distinct.size()), summary.shown) << c.scene;
+        EXPECT_GE(summary.shown, 5) << c.scene << ": " << summary.tiles << " tiles";
+    }
+}
+
+// A key the scene does not vary gives every tile one image: the summary
+// says so and names the key that varies.
+TEST_F(RenderCommand, AKeyThatDoesNotVaryIsNamedInTheSummary) {
+    writeSolids(dir / "six", 6);
+    const struct {
+        const char* scene;
+        const char* key;
+        const char* varying;
+    } cases[] = {{"bricks", "object", "face"},
+                 {"grid", "object", "material"},
+                 {"planks", "material", "object"},
+                 {"planks", "face", "object"}};
+    for (const auto& c : cases) {
+        const fs::path out = dir / "one.png";
+        const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", c.scene,
+                                     "--rnd-by", c.key, "--size", "320x240", "-o", out.string()});
+        ASSERT_EQ(run.status, 0) << firstLine(run);
+        const Summary summary = summaryOf(run);
+        EXPECT_EQ(summary.shown, 1) << run.out;
+        EXPECT_EQ(summary.rest, std::string(" (every tile has the same ") + c.key + "; the " +
+                                    c.scene + " differ by " + c.varying + ")");
+        const std::vector<Rgb> tiles = tileColours(readImage(out));
+        EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()).size(), 1u) << c.scene;
+    }
+}
+
+// A wall has as many material IDs as rows (twelve): keyed by material its
+// rows take the picks of keys 1 to 12, more images than the four material
+// IDs a wall had before could show.
+TEST_F(RenderCommand, AWallHasAMaterialPerRow) {
+    writeSolids(dir / "six", 6);
+    auto picksOfKeys = [](std::uint32_t last) {
+        std::set<int> picks;
+        for (std::uint32_t key = 1; key <= last; ++key) {
+            picks.insert(firstDraw(key, 12345) % 6);
+        }
+        return picks;
+    };
+    const std::set<int> expected = picksOfKeys(12);
+    const fs::path out = dir / "wall.png";
+    const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", "bricks",
+                                 "--rnd-by", "material", "-o", out.string()});
+    ASSERT_EQ(run.status, 0) << firstLine(run);
+    const std::vector<Rgb> tiles = tileColours(readImage(out));
+    EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()).size(), expected.size());
+    EXPECT_EQ(summaryOf(run).shown, static_cast<int>(expected.size()));
+    EXPECT_GT(expected.size(), picksOfKeys(4).size());
 }
 
 TEST_F(RenderCommand, OneColourImagesShowThroughUntintedAndThreadsAgree) {
@@ -70,7 +156,7 @@ TEST_F(RenderCommand, OneColourImagesShowThroughUntintedAndThreadsAgree) {
     const fs::path two = dir / "two.tif";
     const std::vector<std::string> common = {"render",  "--dir",  (dir / "images").string(),
                                              "--scene", "grid",   "--size",
-                                             "120x120", "--quiet"};
+                                             "320x240", "--quiet"};
     std::vector<std::string> args = common;
     args.insert(args.end(), {"-o", one.string(), "--threads", "1"});
     ASSERT_EQ(runTool(args).status, 0);
@@ -78,35 +164,28 @@ TEST_F(RenderCommand, OneColourImagesShowThroughUntintedAndThreadsAgree) {
     args.insert(args.end(), {"-o", two.string(), "--threads", "3"});
     ASSERT_EQ(runTool(args).status, 0);
 
-    const OIIO::ImageBuf a = read(one);
-    const OIIO::ImageBuf b = read(two);
+    const OIIO::ImageBuf a = readImage(one);
+    const OIIO::ImageBuf b = readImage(two);
     const auto compared = OIIO::ImageBufAlgo::compare(a, b, 0.0f, 0.0f);
     EXPECT_EQ(compared.nfail, 0u) << "the same picture on any number of threads";
 
-    // A new map has no random spans: every tile is pure red or pure blue,
+    // A new map has no random spans: every tile is pure red or pure green,
     // and both appear.
-    int red = 0, blue = 0;
-    for (int y = 0; y < 120; y += 3) {
-        for (int x = 0; x < 120; x += 3) {
-            float p[3];
-            a.getpixel(x, y, p);
-            red += p[0] == 1.0f && p[1] == 0.0f && p[2] == 0.0f;
-            blue += p[0] == 0.0f && p[1] == 0.0f && p[2] == 1.0f;
-        }
-    }
-    EXPECT_GT(red, 50);
-    EXPECT_GT(blue, 50);
+    const std::vector<Rgb> tiles = tileColours(a);
+    EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()),
+              (std::set<Rgb>{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}));
 }
 
-TEST_F(RenderCommand, AnUnreadableImageIsNamedOnceAndTheRenderGoesOn) {
+TEST_F(RenderCommand, AnUnreadableImageIsNamedOnceWithTheSystemsReasonAndTheRenderGoesOn) {
     const fs::path out = dir / "preview.png";
     const fs::path missing = dir / "images" / "missing.png";
-    const ToolRun run =
-        runTool({"render", (dir / "images" / "1-red.png").string(), missing.string(), "-o",
-                 out.string(), "--size", "64x64", "--quiet"});
+    const ToolRun run = runTool(
+        {"render", images[0], missing.string(), "-o", out.string(), "--size", "64x64", "--quiet"});
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.errLines.size(), 1u);
     EXPECT_NE(run.errLines[0].find(missing.string()), std::string::npos) << run.errLines[0];
+    EXPECT_NE(run.errLines[0].find("(No such file or directory)"), std::string::npos)
+        << run.errLines[0];
     EXPECT_TRUE(fs::exists(out));
 }
 
@@ -114,6 +193,7 @@ TEST_F(RenderCommand, BadArgumentsGetOneLineAndWriteNothing) {
     fs::create_directories(dir / "empty");
     fs::create_directories(dir / "out");
     const std::string out = (dir / "out" / "p.png").string();
+    std::ofstream(dir / "not-a-folder") << "x";
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -123,13 +203,18 @@ TEST_F(RenderCommand, BadArgumentsGetOneLineAndWriteNothing) {
         {{"--size", "640", "-o", out}, "--size"},
         {{"--size", "20000x10", "-o", out}, "--size"},
         {{"-o", (dir / "out" / "p.bmp").string()}, "-o"},
-        {{"-o", (dir / "nowhere" / "p.png").string()}, "nowhere"},
+        {{"-o", (dir / "nowhere" / "p.png").string()}, "no such folder"},
+        {{"-o", (dir / "not-a-folder" / "p.png").string()}, "no such folder"},
+        {{"-o", (dir / "out").string() + "/"}, "-o"},
         {{"--dir", (dir / "nowhere").string(), "-o", out}, "--dir"},
         {{"--dir", (dir / "empty").string(), "-o", out}, "--dir"},
         {{"--scene", "castle", "-o", out}, "--scene"},
         {{"--threads", "-1", "-o", out}, "--threads"},
         {{"--rnd-hue", "400", "-o", out}, "--rnd-hue"},
         {{"--filtering", "bilinear", "-o", out}, "--filtering"},
+        {{"--load", (dir / "nowhere.json").string(), "-o", out}, "No such file or directory"},
+        {{images[0], "--save", images[0], "-o", out}, "--save"},
+        {{"--save", out, "-o", out}, "--save"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"render", "--quiet"};
@@ -140,6 +225,7 @@ TEST_F(RenderCommand, BadArgumentsGetOneLineAndWriteNothing) {
         EXPECT_NE(run.errLines[0].find(c.mentions), std::string::npos) << run.errLines[0];
         EXPECT_TRUE(filesIn(dir / "out").empty()) << c.mentions;
     }
+    EXPECT_EQ(fileBytes(images[0]).substr(1, 3), "PNG") << "the image named by --save is kept";
 }
 
 TEST_F(RenderCommand, TheOutputIsReplacedWholeWithNothingLeftBeside) {
@@ -149,20 +235,34 @@ TEST_F(RenderCommand, TheOutputIsReplacedWholeWithNothingLeftBeside) {
         ASSERT_EQ(runTool({"render", "-o", out.string(), "--size", size, "--quiet"}).status, 0);
     }
     EXPECT_EQ(filesIn(dir / "out"), std::vector<std::string>{"preview.exr"});
-    EXPECT_EQ(read(out).spec().width, 48);
+    EXPECT_EQ(readImage(out).spec().width, 48);
 }
 
-// Images a render farm meets: empty, cut short, with a header promising an
-// enormous picture, under names with spaces and other scripts, thousands in
-// one folder, and paths past the system's limit.
-TEST_F(RenderCommand, HostileImagesAreNamedAndLeftOutWhileTheRenderGoesOn) {
+// Images a render farm meets: empty, cut short, damaged inside, with a
+// header promising an enormous picture. Each gets exactly one line with the
+// reason, whatever the number of threads that meet it, and nothing the
+// image library prints of its own reaches the user.
+TEST_F(RenderCommand, DamagedImagesGetOneLineEachWithTheirReason) {
     const fs::path bad = dir / "bad";
     fs::create_directories(bad);
     std::ofstream(bad / "empty.png", std::ios::binary);
+    fs::copy_file(images[0], bad / "good.png");
     {
-        std::ifstream good(dir / "images" / "1-red.png", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+        // Small pictures, read in one piece that every thread waits for,
+        // and one big enough to be read in several.
+        const std::string small = fileBytes(images[1]);
+        std::ofstream(bad / "cut.png", std::ios::binary) << small.substr(0, small.size() - 30);
+        // A picture big enough to be read in several pieces.
+        OIIO::ImageBuf large(OIIO::ImageSpec(256, 256, 3, OIIO::TypeDesc::UINT8));
+        OIIO::ImageBufAlgo::noise(large, "uniform", 0.0f, 1.0f);
+        ASSERT_TRUE(large.write((dir / "large.png").string()));
+        const std::string bytes = fileBytes(dir / "large.png");
         std::ofstream(bad / "truncated.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::string garbled = bytes;
+        for (std::size_t i = 100; i < garbled.size(); i += 7) {
+            garbled[i] = static_cast<char>(garbled[i] ^ 0x5A);
+        }
+        std::ofstream(bad / "garbled.png", std::ios::binary) << garbled;
     }
     {
         // A TIFF header claiming 2^31 by 2^31 pixels, and nothing after it.
@@ -172,31 +272,45 @@ TEST_F(RenderCommand, HostileImagesAreNamedAndLeftOutWhileTheRenderGoesOn) {
         std::ofstream(bad / "enormous.tif", std::ios::binary)
             .write(reinterpret_cast<const char*>(header), sizeof header);
     }
-    const fs::path out = dir / "preview.png";
-    const ToolRun run = runTool(
-        {"render", "--dir", bad.string(), "-o", out.string(), "--size", "64x64", "--quiet"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(fs::exists(out));
-    for (const char* name : {"empty.png", "truncated.png", "enormous.tif"}) {
-        int mentions = 0;
-        for (const std::string& line : run.errLines) {
-            mentions += line.find(name) != std::string::npos;
+    const std::vector<std::string> damaged = {"empty.png", "cut.png", "truncated.png",
+                                              "garbled.png", "enormous.tif"};
+    // Threads that meet a damaged file at once race to tell of it.
+    for (const char* threads : {"1", "2", "4", "4", "4", "4", "8", "8"}) {
+        const fs::path out = dir / "preview.png";
+        // Keyed by material, the grid picks every file for some square.
+        const ToolRun run =
+            runTool({"render", "--dir", bad.string(), "--scene", "grid", "-o", out.string(),
+                     "--size", "96x72", "--threads", threads, "--quiet"});
+        EXPECT_EQ(run.status, 0) << threads << ": " << firstLine(run);
+        EXPECT_TRUE(fs::exists(out));
+        EXPECT_EQ(run.errLines.size(), damaged.size()) << threads << ": " << firstLine(run);
+        for (const std::string& name : damaged) {
+            int mentions = 0;
+            for (const std::string& line : run.errLines) {
+                if (line.find(name) != std::string::npos) {
+                    ++mentions;
+                    EXPECT_EQ(line.rfind("quiltra: warning: image \"", 0), 0u) << line;
+                    EXPECT_EQ(line.find("unknown error"), std::string::npos) << line;
+                    EXPECT_EQ(line.find("no reason given"), std::string::npos) << line;
+                    EXPECT_EQ(line.find("()"), std::string::npos) << line;
+                }
+            }
+            EXPECT_EQ(mentions, 1) << name << " on " << threads << " threads";
         }
-        EXPECT_EQ(mentions, 1) << name;
     }
 }
 
 TEST_F(RenderCommand, NamesWithSpacesAndOtherScriptsAreRendered) {
     const fs::path folder = dir / "wood & stone, ünïcode 木";
     fs::create_directories(folder);
-    fs::copy_file(dir / "images" / "1-red.png", folder / "red tile ñ 赤.png");
+    fs::copy_file(images[0], folder / "red tile ñ 赤.png");
     const fs::path out = folder / "prévue.png";
     const ToolRun run = runTool({"render", "--dir", folder.string(), "--scene", "grid", "-o",
                                  out.string(), "--size", "32x32", "--quiet"});
-    ASSERT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+    ASSERT_EQ(run.status, 0) << firstLine(run);
     EXPECT_TRUE(run.errLines.empty());
     float p[3];
-    read(out).getpixel(16, 16, p);
+    readImage(out).getpixel(16, 16, p, 3);
     EXPECT_EQ(p[0], 1.0f) << "the red image was read";
 }
 
@@ -204,32 +318,50 @@ TEST_F(RenderCommand, ThousandsOfFilesInOneFolder) {
     const fs::path many = dir / "many";
     fs::create_directories(many);
     for (int i = 0; i < 3000; ++i) {
-        fs::copy_file(dir / "images" / (i % 2 ? "1-red.png" : "2-blue.png"),
+        fs::copy_file(images[static_cast<std::size_t>(i % 2)],
                       many / ("tile-" + std::to_string(10000 + i) + ".png"));
     }
     const fs::path out = dir / "many.png";
     const ToolRun run = runTool({"render", "--dir", many.string(), "--scene", "grid", "-o",
-                                 out.string(), "--size", "48x48", "--quiet"});
+                                 out.string(), "--size", "48x48"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.errLines.empty());
     EXPECT_TRUE(fs::exists(out));
+    EXPECT_EQ(summaryOf(run).images, 3000);
 }
 
+// "Open files" leaves out paths of 260 characters or more, as the system's
+// file dialog cannot give them.
 TEST_F(RenderCommand, PathsPastTheSystemsLimitAreLeftOutWithAWarning) {
     fs::path deep = dir;
-    while (deep.string().size() < 300) {
-        deep /= std::string(40, 'd');
+    while (deep.string().size() < 230) {
+        deep /= std::string(20, 'd');
     }
     fs::create_directories(deep);
-    fs::copy_file(dir / "images" / "1-red.png", deep / "red.png");
-    fs::copy_file(dir / "images" / "2-blue.png", deep / "blue.png");
+    fs::copy_file(images[0], deep / "red.png");
+    fs::copy_file(images[1], deep / (std::string(40, 'g') + ".png"));
+
+    // With an image that is kept, the render goes on.
     const fs::path out = dir / "deep.png";
-    const ToolRun run = runTool(
-        {"render", "--dir", deep.string(), "-o", out.string(), "--size", "32x32", "--quiet"});
+    ToolRun run = runTool({"render", "--dir", deep.string(), "--scene", "grid", "-o", out.string(),
+                           "--size", "320x240"});
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.errLines.size(), 1u);
-    EXPECT_NE(run.errLines[0].find("2 of 2 files left out"), std::string::npos) << run.errLines[0];
-    EXPECT_TRUE(fs::exists(out));
+    EXPECT_NE(run.errLines[0].find("1 of 2 files left out"), std::string::npos) << run.errLines[0];
+    EXPECT_NE(run.out.find("1 distinct image of 1 "), std::string::npos) << run.out;
+    const std::vector<Rgb> tiles = tileColours(readImage(out));
+    EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()), (std::set<Rgb>{{1.0f, 0.0f, 0.0f}}));
+
+    // With none, nothing could be shown: nothing is written.
+    fs::remove(deep / "red.png");
+    const fs::path none = dir / "none.png";
+    run = runTool(
+        {"render", "--dir", deep.string(), "-o", none.string(), "--size", "32x32", "--quiet"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.errLines.size(), 2u);
+    EXPECT_NE(run.errLines[0].find("1 of 1 files left out"), std::string::npos) << run.errLines[0];
+    EXPECT_NE(run.errLines[1].find("nothing written"), std::string::npos) << run.errLines[1];
+    EXPECT_FALSE(fs::exists(none));
 }
 
 } // namespace

@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::string quoted(const std::string& arg) {
+std::string shellQuoted(const std::string& arg) {
     std::string q = "'";
     for (char c : arg) {
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -17,18 +15,23 @@ std::string quoted(const std::string& arg) {
     return q + "'";
 }
 
-} // namespace
-
 ToolRun runTool(const std::vector<std::string>& args) {
+    return runProgram(QUILTRA_TOOL, args);
+}
+
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& environment) {
     const std::string errPath = "tool-stderr-" + std::to_string(getpid()) + ".txt";
     // Under the sanitizers, leaks inside the image libraries' own error paths
-    // are known and suppressed; the full stacks let the suppressions match.
-    std::string command = "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=" +
-                          quoted(QUILTRA_LSAN_SUPPRESSIONS) + " " + quoted(QUILTRA_TOOL);
+    // are known and suppressed, quietly; the full stacks let the suppressions
+    // match.
+    std::string command =
+        "ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+        shellQuoted(QUILTRA_LSAN_SUPPRESSIONS) + " " + environment + " " + shellQuoted(program);
     for (const std::string& a : args) {
-        command += " " + quoted(a);
+        command += " " + shellQuoted(a);
     }
-    command += " 2>" + quoted(errPath);
+    command += " 2>" + shellQuoted(errPath);
 
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -31,7 +31,10 @@ bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, st
     }
     for (const auto& entry : entries) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && isImageFileName(entry.path().string())) {
+        // Hidden files are no one's textures: among them the partial files
+        // of runs writing into this folder.
+        const bool hidden = entry.path().filename().string().rfind('.', 0) == 0;
+        if (!hidden && entry.is_regular_file(ignored) && isImageFileName(entry.path().string())) {
             files.push_back(entry.path().string());
         }
     }
@@ -40,5 +43,5 @@ bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, st
 }
 
 std::string sampleTexturesFolder() {
-    return besideTheTool("samples");
+    return besideOrInstalled("samples", QUILTRA_INSTALLED_SAMPLES);
 }

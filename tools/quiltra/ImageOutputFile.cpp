@@ -2,33 +2,40 @@
 
 #include "tools/quiltra/ImageEncoder.h"
 #include "tools/quiltra/ImageFiles.h"
+#include "tools/quiltra/PartialFiles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
-
 bool isWritableImageName(const std::string& path) {
     const auto& known = writableImageExtensions();
     return std::find(known.begin(), known.end(), lowerCaseExtension(path)) != known.end();
 }
 
+std::string writableImageRule(const std::string& path) {
+    std::string known;
+    for (const std::string& extension : writableImageExtensions()) {
+        known += (known.empty() ? "." : ", .") + extension;
+    }
+    return "the file name must end in one of " + known + ", got \"" + path + "\"";
+}
+
 bool writeImageWhole(const std::string& path, int width, int height,
                      const std::vector<float>& pixels, std::string& error) {
     const std::string extension = lowerCaseExtension(path);
-    // The temporary keeps the extension, which tells the writer the format.
     const std::filesystem::path target(path);
-    const std::filesystem::path temporary =
-        target.parent_path() /
-        ("." + target.stem().string() + ".partial-" + std::to_string(getpid()) + "." + extension);
+    const std::filesystem::path temporary = partialFileName(path);
+    const PartialFile removedOnInterrupt(temporary.string());
     if (!encodeImage(temporary.string(), extension, width, height, pixels, error)) {
+        // The library's messages name the file it writes, the partial one;
+        // the user knows the output.
+        const std::string partial = temporary.string();
+        for (std::size_t at = error.find(partial); at != std::string::npos;
+             at = error.find(partial, at + path.size())) {
+            error.replace(at, partial.size(), path);
+        }
         error = path + ": " + error;
         std::remove(temporary.string().c_str());
         return false;

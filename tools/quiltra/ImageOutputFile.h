@@ -11,3 +11,7 @@ bool writeImageWhole(const std::string& path, int width, int height,
 
 // Whether the tool writes the format of this file name.
 bool isWritableImageName(const std::string& path);
+
+// What the tool writes, for a message about a name it does not: "the file
+// name must end in one of .png, .jpg, ..., got \"name\"".
+std::string writableImageRule(const std::string& path);

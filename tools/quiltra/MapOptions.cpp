@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -45,9 +46,21 @@ std::string formatNumber(double value) {
 }
 
 std::string flagName(const std::string& internalName) {
-    std::string name = "--" + internalName;
+    std::string name = internalName;
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
+}
+
+// The shortest text that reads back as exactly this float: nine significant
+// digits always do, fewer mostly.
+std::string exactText(float value) {
+    char text[32];
+    for (int digits = 6;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (digits >= 9 || std::strtof(text, nullptr) == value) {
+            return text;
+        }
+    }
 }
 
 bool parseNumber(const std::string& text, bool integer, double& value) {
@@ -57,15 +70,18 @@ bool parseNumber(const std::string& text, bool integer, double& value) {
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
+std::string accepted(double low, double high, bool integer) {
+    return std::string(integer ? "an integer" : "a number") + " from " + formatNumber(low) +
+           " to " + formatNumber(high);
+}
+
 // Accepts a number within [low, high]; the message names what the flag takes.
 CLI::Validator numberIn(double low, double high, bool integer) {
-    const std::string accepts = std::string(integer ? "an integer" : "a number") + " from " +
-                                formatNumber(low) + " to " + formatNumber(high);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0.0;
             if (!parseNumber(text, integer, value) || value < low || value > high) {
-                return "expects " + accepts + ", got \"" + text + "\"";
+                return "expects " + accepted(low, high, integer) + ", got \"" + text + "\"";
             }
             return std::string();
         },
@@ -109,7 +125,7 @@ MapOptions::MapOptions(ClassDesc& mapClass) {
             if (values) {
                 values->GetValue(def.ID, 0, v, valid);
             }
-            flag.text = formatNumber(v);
+            flag.text = exactText(v);
         } else {
             int v = def.defaultInt;
             if (values) {
@@ -127,7 +143,7 @@ MapOptions::MapOptions(ClassDesc& mapClass) {
 
 void MapOptions::AddTo(CLI::App& command) {
     for (Flag& flag : flags) {
-        flag.option = command.add_option(flag.name, flag.text, flag.meaning)
+        flag.option = command.add_option("--" + flag.name, flag.text, flag.meaning)
                           ->capture_default_str()
                           ->type_name(flag.choices.empty() ? "NUMBER" : "NAME");
         if (!flag.choices.empty()) {
@@ -140,20 +156,114 @@ void MapOptions::AddTo(CLI::App& command) {
 
 void MapOptions::ApplyTo(IParamBlock2& block, TimeValue t) const {
     for (const Flag& flag : flags) {
-        if (!flag.option || flag.option->count() == 0) {
-            continue;
+        if (flag.option && flag.option->count() > 0) {
+            set(flag, block, t, flag.text);
         }
-        if (!flag.choices.empty()) {
-            const auto chosen = std::find(flag.choices.begin(), flag.choices.end(), flag.text);
-            block.SetValue(flag.id, t, static_cast<int>(chosen - flag.choices.begin()));
-            continue;
+    }
+}
+
+std::vector<std::string> MapOptions::Names() const {
+    std::vector<std::string> names;
+    for (const Flag& flag : flags) {
+        names.push_back(flag.name);
+    }
+    return names;
+}
+
+bool MapOptions::Given(const std::string& name) const {
+    const Flag* flag = find(name);
+    return flag && flag->option && flag->option->count() > 0;
+}
+
+bool MapOptions::IsChoice(const std::string& name) const {
+    const Flag* flag = find(name);
+    return flag && !flag->choices.empty();
+}
+
+std::string MapOptions::Text(IParamBlock2& block, TimeValue t, const std::string& name) const {
+    const Flag* flag = find(name);
+    if (!flag) {
+        return std::string();
+    }
+    Interval valid = FOREVER;
+    if (flag->type == TYPE_FLOAT) {
+        float v = 0.0f;
+        block.GetValue(flag->id, t, v, valid);
+        return exactText(v);
+    }
+    int v = 0;
+    block.GetValue(flag->id, t, v, valid);
+    if (v >= 0 && v < static_cast<int>(flag->choices.size())) {
+        return flag->choices[static_cast<std::size_t>(v)];
+    }
+    return std::to_string(v);
+}
+
+bool MapOptions::SetText(IParamBlock2& block, TimeValue t, const std::string& name,
+                         const std::string& text, std::string& error) const {
+    const Flag* flag = find(name);
+    if (!flag) {
+        error = "no such parameter";
+        return false;
+    }
+    if (!accepts(*flag, text)) {
+        error = "expects " + takes(*flag) + ", got \"" + text + "\"";
+        return false;
+    }
+    set(*flag, block, t, text);
+    return true;
+}
+
+std::string MapOptions::Takes(const std::string& name) const {
+    const Flag* flag = find(name);
+    return flag ? takes(*flag) : std::string();
+}
+
+bool MapOptions::Accepts(const std::string& name, const std::string& text) const {
+    const Flag* flag = find(name);
+    return flag && accepts(*flag, text);
+}
+
+const MapOptions::Flag* MapOptions::find(const std::string& name) const {
+    for (const Flag& flag : flags) {
+        if (flag.name == name) {
+            return &flag;
         }
-        double value = 0.0;
-        parseNumber(flag.text, flag.type == TYPE_INT, value);
-        if (flag.type == TYPE_FLOAT) {
-            block.SetValue(flag.id, t, static_cast<float>(value));
-        } else {
-            block.SetValue(flag.id, t, static_cast<int>(value));
-        }
+    }
+    return nullptr;
+}
+
+std::string MapOptions::takes(const Flag& flag) {
+    if (flag.choices.empty()) {
+        return accepted(flag.low, flag.high, flag.type == TYPE_INT);
+    }
+    std::string names;
+    for (const std::string& choice : flag.choices) {
+        names += (names.empty() ? "\"" : ", \"") + choice + "\"";
+    }
+    return "one of " + names;
+}
+
+bool MapOptions::accepts(const Flag& flag, const std::string& text) {
+    if (!flag.choices.empty()) {
+        return std::find(flag.choices.begin(), flag.choices.end(), text) != flag.choices.end();
+    }
+    double value = 0.0;
+    return parseNumber(text, flag.type == TYPE_INT, value) && value >= flag.low &&
+           value <= flag.high;
+}
+
+void MapOptions::set(const Flag& flag, IParamBlock2& block, TimeValue t, const std::string& text) {
+    if (!flag.choices.empty()) {
+        const auto chosen = std::find(flag.choices.begin(), flag.choices.end(), text);
+        block.SetValue(flag.id, t, static_cast<int>(chosen - flag.choices.begin()));
+        return;
+    }
+    double value = 0.0;
+    parseNumber(text, flag.type == TYPE_INT, value);
+    if (flag.type == TYPE_FLOAT) {
+        block.SetValue(flag.id, t, static_cast<float>(value));
+    } else {
+        block.SetValue(flag.id, t, static_cast<int>(value));
     }
 }

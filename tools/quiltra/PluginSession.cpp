@@ -12,7 +12,7 @@ std::string defaultPluginPath() {
     if (const char* chosen = std::getenv("QUILTRA_PLUGIN"); chosen && *chosen) {
         return chosen;
     }
-    return besideTheTool("Quiltra.dlt");
+    return besideOrInstalled("Quiltra.dlt", QUILTRA_INSTALLED_PLUGIN);
 }
 
 } // namespace

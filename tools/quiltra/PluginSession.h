@@ -19,6 +19,8 @@ class PluginSession {
     // A new map as the host creates one; null when the host heap refused it.
     Texmap* NewMap() const;
     const std::string& Path() const { return path; }
+    // The version word the module gives the host (LibVersion).
+    ULONG VersionWord() const { return library->Version(); }
 
   private:
     PluginSession() = default;

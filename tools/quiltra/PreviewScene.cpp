@@ -5,81 +5,193 @@
 
 namespace {
 
-// The layout of a scene in tiles across the preview's shorter side.
+// A scene as rows of equal tiles laid from the top, each row shifted to the
+// left by its offset and cut at the scene's edges. Lengths in scene units.
 struct Layout {
-    float tileWidth, tileHeight; // in units of the preview's shorter side
-    float rowOffset;             // how far each row is shifted, in tile widths
-    float joint;                 // the joint's width, in units of the shorter side
+    int rows;
+    float width;      // of the scene
+    float tileLength; // along a row
+    float rowHeight;
+    float joint; // between neighbouring tiles, and along the scene's edge
+    // How far each row starts left of the scene's edge, in tile lengths,
+    // taken in turn. Chosen so that no row ends in a sliver.
+    std::vector<float> rowOffsets;
 };
 
 Layout layoutOf(SceneKind kind) {
     switch (kind) {
     case SceneKind::planks:
-        return {0.9f, 0.12f, 0.37f, 0.006f};
+        return {
+            12,     3.2f,
+            1.0f,   0.2f,
+            0.012f, {0.0f, 0.5f, 0.2f, 0.6f, 0.35f, 0.15f, 0.45f, 0.25f, 0.55f, 0.3f, 0.65f, 0.4f}};
     case SceneKind::bricks:
-        return {0.25f, 0.085f, 0.5f, 0.012f};
+        return {12, 3.2f, 0.6f, 0.2f, 0.02f, {0.0f, 0.5f}};
     case SceneKind::grid:
-        return {0.2f, 0.2f, 0.0f, 0.01f};
+        break;
     }
-    return {0.2f, 0.2f, 0.0f, 0.01f};
+    return {6, 3.2f, 0.4f, 0.4f, 0.02f, {0.0f}};
+}
+
+// What each tile of a scene is, by its number in reading order (from 1).
+void identify(SceneKind kind, SceneTile& tile, int number) {
+    switch (kind) {
+    case SceneKind::planks: // each board its own object, seen from above
+        tile.object = static_cast<std::uint32_t>(number);
+        tile.face = 0;
+        tile.materialId = 1;
+        return;
+    case SceneKind::bricks: // one wall, a face per brick, a material per row
+        tile.object = 1;
+        tile.face = number - 1;
+        tile.materialId = tile.row;
+        return;
+    case SceneKind::grid: // one plane, a face and a material per square
+        tile.object = 1;
+        tile.face = number - 1;
+        tile.materialId = number;
+        return;
+    }
 }
 
 } // namespace
 
 std::optional<SceneKind> parseSceneKind(const std::string& name) {
-    if (name == "planks") {
-        return SceneKind::planks;
-    }
-    if (name == "bricks") {
-        return SceneKind::bricks;
-    }
-    if (name == "grid") {
-        return SceneKind::grid;
+    for (SceneKind kind : {SceneKind::planks, SceneKind::bricks, SceneKind::grid}) {
+        if (name == sceneName(kind)) {
+            return kind;
+        }
     }
     return std::nullopt;
 }
 
-ScenePoint scenePointAt(SceneKind kind, int x, int y, int width, int height) {
-    const Layout layout = layoutOf(kind);
-    const float unit = static_cast<float>(std::min(width, height));
-    const float px = (static_cast<float>(x) + 0.5f) / unit;
-    const float py = (static_cast<float>(y) + 0.5f) / unit;
-
-    const int row = static_cast<int>(std::floor(py / layout.tileHeight));
-    const float rowShift = std::fmod(static_cast<float>(row) * layout.rowOffset, 1.0f);
-    const float shifted = px / layout.tileWidth + rowShift;
-    const int column = static_cast<int>(std::floor(shifted));
-    const float u = shifted - static_cast<float>(column);
-    const float v = py / layout.tileHeight - static_cast<float>(row);
-
-    ScenePoint point;
-    const float jointU = layout.joint / layout.tileWidth * 0.5f;
-    const float jointV = layout.joint / layout.tileHeight * 0.5f;
-    point.onTile = u > jointU && u < 1.0f - jointU && v > jointV && v < 1.0f - jointV;
-    point.u = u;
-    point.v = 1.0f - v; // texture v runs up the tile
-    point.dudx = 1.0f / (unit * layout.tileWidth);
-    point.dvdy = 1.0f / (unit * layout.tileHeight);
-
-    const int columns =
-        static_cast<int>(std::ceil(static_cast<float>(width) / unit / layout.tileWidth)) + 2;
-    const int tile = row * columns + column + 1;
+const char* sceneName(SceneKind kind) {
     switch (kind) {
     case SceneKind::planks:
-        point.objectHandle = static_cast<unsigned>(tile);
-        point.face = 0;
-        point.materialId = 1;
-        break;
+        return "planks";
     case SceneKind::bricks:
-        point.objectHandle = 1;
-        point.face = tile;
-        point.materialId = 1 + row % 4;
-        break;
+        return "bricks";
     case SceneKind::grid:
-        point.objectHandle = 1;
-        point.face = tile;
-        point.materialId = tile;
         break;
     }
-    return point;
+    return "grid";
+}
+
+std::optional<TileKey> parseTileKey(const std::string& name) {
+    for (TileKey key : {TileKey::material, TileKey::object, TileKey::face}) {
+        if (name == tileKeyName(key)) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* tileKeyName(TileKey key) {
+    switch (key) {
+    case TileKey::material:
+        return "material";
+    case TileKey::object:
+        return "object";
+    case TileKey::face:
+        break;
+    }
+    return "face";
+}
+
+std::uint32_t SceneTile::KeyBy(TileKey key) const {
+    switch (key) {
+    case TileKey::material:
+        return static_cast<std::uint32_t>(materialId);
+    case TileKey::object:
+        return object;
+    case TileKey::face:
+        break;
+    }
+    return static_cast<std::uint32_t>(face);
+}
+
+PreviewScene::PreviewScene(SceneKind k) : kind(k) {
+    const Layout layout = layoutOf(kind);
+    width = layout.width;
+    rowHeight = layout.rowHeight;
+    height = static_cast<float>(layout.rows) * layout.rowHeight;
+    const float halfJoint = 0.5f * layout.joint;
+    // A cell that reaches less than this far into the scene is left out.
+    const float sliver = 2.0f * layout.joint;
+
+    for (int r = 0; r < layout.rows; ++r) {
+        rowStarts.push_back(tiles.size());
+        const float offset =
+            layout.rowOffsets[static_cast<std::size_t>(r) % layout.rowOffsets.size()];
+        const float top = height - static_cast<float>(r) * layout.rowHeight;
+        const float bottom = top - layout.rowHeight;
+        int column = 0;
+        for (int n = 0;; ++n) {
+            const float cellLeft = (static_cast<float>(n) - offset) * layout.tileLength;
+            const float cellRight = cellLeft + layout.tileLength;
+            if (cellLeft > width - sliver) {
+                break;
+            }
+            if (cellRight < sliver) {
+                continue;
+            }
+            SceneTile tile;
+            tile.row = r + 1;
+            tile.column = ++column;
+            tile.left = std::max(cellLeft, 0.0f) + halfJoint;
+            tile.right = std::min(cellRight, width) - halfJoint;
+            tile.bottom = bottom + halfJoint;
+            tile.top = top - halfJoint;
+            tile.mapLeft = cellLeft + halfJoint;
+            tile.mapWidth = layout.tileLength - layout.joint;
+            tile.mapBottom = tile.bottom;
+            tile.mapHeight = layout.rowHeight - layout.joint;
+            tiles.push_back(tile);
+            identify(kind, tiles.back(), static_cast<int>(tiles.size()));
+        }
+    }
+    rowStarts.push_back(tiles.size());
+}
+
+TileKey PreviewScene::DefaultKey() const {
+    switch (kind) {
+    case SceneKind::planks:
+        return TileKey::object;
+    case SceneKind::bricks:
+        return TileKey::face;
+    case SceneKind::grid:
+        break;
+    }
+    return TileKey::material;
+}
+
+std::optional<TileSample> PreviewScene::Sample(const ScenePosition& at) const {
+    if (!(at.x >= 0.0f && at.x < width && at.y > 0.0f && at.y <= height)) {
+        return std::nullopt;
+    }
+    const auto row = static_cast<std::size_t>(std::floor((height - at.y) / rowHeight));
+    if (row + 1 >= rowStarts.size()) {
+        return std::nullopt;
+    }
+    const auto first = tiles.begin() + static_cast<std::ptrdiff_t>(rowStarts[row]);
+    const auto last = tiles.begin() + static_cast<std::ptrdiff_t>(rowStarts[row + 1]);
+    // The last tile of the row that starts left of the point.
+    auto found =
+        std::upper_bound(first, last, at.x, [](float x, const SceneTile& t) { return x < t.left; });
+    if (found == first) {
+        return std::nullopt;
+    }
+    const SceneTile& tile = *--found;
+    if (at.x > tile.right || at.y < tile.bottom || at.y > tile.top) {
+        return std::nullopt;
+    }
+    TileSample sample;
+    sample.tile = &tile;
+    sample.u = (at.x - tile.mapLeft) / tile.mapWidth;
+    sample.v = (at.y - tile.mapBottom) / tile.mapHeight;
+    sample.dudx = at.dxAlongX / tile.mapWidth;
+    sample.dvdx = at.dyAlongX / tile.mapHeight;
+    sample.dudy = at.dxAlongY / tile.mapWidth;
+    sample.dvdy = at.dyAlongY / tile.mapHeight;
+    return sample;
 }

@@ -1,5 +1,7 @@
 #include "tools/quiltra/ProgressBar.h"
 
+#include "tools/quiltra/UserMessages.h"
+
 #include <cstdio>
 
 #include <unistd.h>
@@ -11,13 +13,13 @@ constexpr int kWidth = 40;
 } // namespace
 
 ProgressBar::ProgressBar(const char* w, long t, bool quiet)
-    : what(w), total(t > 0 ? t : 1), enabled(!quiet && isatty(STDERR_FILENO)),
+    : what(w), total(t > 0 ? t : 1), enabled(!quiet && isatty(fileno(UserErrors()))),
       start(std::chrono::steady_clock::now()), lastDrawn(start) {}
 
 ProgressBar::~ProgressBar() {
     if (shown) {
         draw(total);
-        std::fputc('\n', stderr);
+        std::fputc('\n', UserErrors());
     }
 }
 
@@ -40,10 +42,10 @@ void ProgressBar::Show() {
 
 void ProgressBar::draw(long done) {
     const int filled = static_cast<int>(kWidth * done / total);
-    std::fprintf(stderr, "\r%s [", what);
+    std::fprintf(UserErrors(), "\r%s [", what);
     for (int i = 0; i < kWidth; ++i) {
-        std::fputc(i < filled ? '#' : '.', stderr);
+        std::fputc(i < filled ? '#' : '.', UserErrors());
     }
-    std::fprintf(stderr, "] %3ld%%", 100 * done / total);
-    std::fflush(stderr);
+    std::fprintf(UserErrors(), "] %3ld%%", 100 * done / total);
+    std::fflush(UserErrors());
 }

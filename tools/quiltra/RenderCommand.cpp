@@ -1,115 +1,93 @@
 #include "tools/quiltra/RenderCommand.h"
 
-#include "host/BitmapTex.h"
-#include "host/ClassDesc.h"
-#include "host/DialogManager.h"
-#include "host/FileDialog.h"
 #include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/ParamMap2.h"
 #include "host/Texmap.h"
-#include "resources/ResourceIds.h"
 #include "tools/quiltra/ImageEncoder.h"
-#include "tools/quiltra/ImageFiles.h"
 #include "tools/quiltra/ImageOutputFile.h"
-#include "tools/quiltra/MapOptions.h"
+#include "tools/quiltra/KeyPicks.h"
+#include "tools/quiltra/MapSetup.h"
+#include "tools/quiltra/MapTable.h"
+#include "tools/quiltra/OutputSafety.h"
+#include "tools/quiltra/PictureSize.h"
 #include "tools/quiltra/PluginSession.h"
+#include "tools/quiltra/PreviewCamera.h"
 #include "tools/quiltra/PreviewContext.h"
 #include "tools/quiltra/PreviewScene.h"
 #include "tools/quiltra/ProgressBar.h"
+#include "tools/quiltra/UnreadableImages.h"
+#include "tools/quiltra/UserMessages.h"
 #include "tools/quiltra/WorkerThreads.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
 
-// The table's parameter in the map's block.
-constexpr ParamID kSubMapTable = 0;
-constexpr int kMaxSide = 16384;
-// The joints between tiles: a dark grey that no tint touches.
+constexpr const char* kDefaultSize = "640x480";
+// The joints between tiles: a dark grey that no tint touches; beyond the
+// scene's edges, where the picture's shape differs from the scene's, darker.
 constexpr float kJoint = 0.12f;
+constexpr float kBackground = 0.05f;
 
 struct RenderOptions {
-    explicit RenderOptions(ClassDesc& mapClass) : map(mapClass) {}
+    explicit RenderOptions(const PluginSession& plugin) : setup(plugin, true) {}
 
-    std::vector<std::string> files;
-    std::string folder;
-    std::string scene = "planks";
+    MapSetup setup;
     std::string output = "preview.png";
-    std::string size = "640x480";
+    std::string size = kDefaultSize;
+    CLI::Option* sizeOption = nullptr;
+    std::string saveTo;
     int threads = 0;
-    int frame = 0;
     bool quiet = false;
-    MapOptions map;
 };
 
-bool parseSize(const std::string& text, int& width, int& height) {
-    char x = 0;
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 &&
-           (x == 'x' || x == 'X') && width >= 1 && height >= 1 && width <= kMaxSide &&
-           height <= kMaxSide;
-}
-
 int fail(const std::string& message) {
-    std::fprintf(stderr, "quiltra render: %s\n", message.c_str());
+    std::fprintf(UserErrors(), "quiltra render: %s\n", message.c_str());
     return 2;
 }
 
-// Fills the map's table with one bitmap texture per file. Files of one
-// folder go through the rollout's "Open files", with the host's file dialog
-// answered for the user; files from several folders, and every file where
-// the dialog is the system's (Windows), which waits for a real user, are
-// appended to the table one by one, as a script would.
-void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) {
-    std::vector<std::string> names;
-    for (const std::string& file : files) {
-        names.push_back(std::filesystem::path(file).filename().string());
-    }
-    GetCOREInterface()->SetTime(t);
-#if !defined(_WIN32)
-    const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
-    const bool oneFolder =
-        std::all_of(files.begin(), files.end(), [&folder](const std::string& file) {
-            return std::filesystem::path(file).parent_path() == folder;
-        });
-    if (oneFolder) {
-        IMtlParams editor;
-        ParamDlg* dialog = map.CreateParamDlg(nullptr, &editor);
-        auto* rollouts = static_cast<IAutoMParamDlg*>(dialog);
-        if (rollouts && rollouts->NumDlgs() > 0) {
-            PickInNextFileDialog(folder.empty() ? "." : folder.string(), names);
-            SendMessageA(rollouts->GetMap(0)->GetHWnd(), WM_COMMAND,
-                         MAKEWPARAM(IDC_OPEN_FILES, BN_CLICKED), 0);
-        }
-        if (dialog) {
-            dialog->DeleteThis();
-        }
-        return;
-    }
-#endif
-    IParamBlock2* block = map.GetParamBlock(0);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto* bitmap = static_cast<Texmap*>(
-            GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
-        if (!bitmap) {
-            continue;
-        }
-        bitmap->SetName(names[i].c_str());
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, t, files[i].c_str());
-        block->Append(kSubMapTable, 1, &bitmap);
-    }
+int failWhileWorking(const std::string& message) {
+    std::fprintf(UserErrors(), "quiltra render: %s\n", message.c_str());
+    return 1;
 }
 
-std::vector<float> renderScene(Texmap& map, SceneKind scene, int width, int height, int threadCount,
-                               bool quiet) {
+// Each tile's image and the count of what the picture shows.
+struct TilePicks {
+    std::vector<int> pickOfTile; // index in the table, -1 for none
+    std::set<std::string> shown; // files picked by some tile
+    std::set<std::uint32_t> keys;
+
+    std::size_t Readable() const {
+        std::size_t n = 0;
+        for (const std::string& file : shown) {
+            n += !file.empty() && !IsUnreadableImage(file);
+        }
+        return n;
+    }
+};
+
+TilePicks picksOfTiles(const PreviewScene& scene, TileKey key, const KeyPicker& picker,
+                       const std::vector<std::string>& table) {
+    TilePicks picks;
+    for (const SceneTile& tile : scene.Tiles()) {
+        const KeyPick pick = picker.For(tile.KeyBy(key));
+        picks.pickOfTile.push_back(pick.pick);
+        picks.keys.insert(pick.key);
+        picks.shown.insert(pick.pick >= 0 ? table[static_cast<std::size_t>(pick.pick)] : "");
+    }
+    return picks;
+}
+
+std::vector<float> renderScene(Texmap& map, const PreviewScene& scene, const PictureSize& size,
+                               int threadCount, bool quiet) {
+    const int width = size.width;
+    const int height = size.height;
     std::vector<float> pixels(static_cast<std::size_t>(width) * height * 3);
+    const OrthographicCamera camera(scene, width, height);
     std::atomic<int> nextRow{0};
     ProgressBar progress("Rendering", height, quiet);
     const auto work = [&] {
@@ -117,12 +95,15 @@ std::vector<float> renderScene(Texmap& map, SceneKind scene, int width, int heig
         for (int y = nextRow++; y < height; y = nextRow++) {
             float* out = &pixels[static_cast<std::size_t>(y) * width * 3];
             for (int x = 0; x < width; ++x, out += 3) {
-                const ScenePoint point = scenePointAt(scene, x, y, width, height);
-                if (!point.onTile) {
-                    out[0] = out[1] = out[2] = kJoint;
+                const ScenePosition at = camera.At(x, y);
+                const auto sample = scene.Sample(at);
+                if (!sample) {
+                    const bool inside = at.x >= 0.0f && at.x < scene.Width() && at.y > 0.0f &&
+                                        at.y <= scene.Height();
+                    out[0] = out[1] = out[2] = inside ? kJoint : kBackground;
                     continue;
                 }
-                sc.Aim(point);
+                sc.Aim(*sample);
                 const AColor c = map.EvalColor(sc);
                 out[0] = c.r;
                 out[1] = c.g;
@@ -138,74 +119,119 @@ std::vector<float> renderScene(Texmap& map, SceneKind scene, int width, int heig
     return pixels;
 }
 
-int runRender(const RenderOptions& options, const PluginSession& plugin) {
-    const auto scene = parseSceneKind(options.scene);
-    int width = 0;
-    int height = 0;
-    if (!parseSize(options.size, width, height)) {
-        return fail("--size expects WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide) +
-                    ", got \"" + options.size + "\"");
+// The one line a finished render prints: where it went, and what it showed.
+void printSummary(const RenderOptions& options, const PictureSize& size, const PreviewScene& scene,
+                  TileKey key, const TilePicks& picks, std::size_t imageCount) {
+    const std::size_t readable = picks.Readable();
+    const std::size_t unreadable = picks.shown.size() - readable - picks.shown.count("");
+    std::string line = options.output + ": " + std::to_string(size.width) + "x" +
+                       std::to_string(size.height) + ", " + sceneName(scene.Kind()) + " keyed by " +
+                       tileKeyName(key) + ": " + std::to_string(readable) + " distinct image" +
+                       (readable == 1 ? "" : "s") + " of " + std::to_string(imageCount) + " on " +
+                       std::to_string(scene.Tiles().size()) + " tiles";
+    if (unreadable > 0) {
+        line += ", " + std::to_string(unreadable) + " more unreadable and shown black";
+    }
+    if (picks.keys.size() == 1 && scene.Tiles().size() > 1) {
+        line += std::string(" (every tile has the same ") + tileKeyName(key) + "; the " +
+                sceneName(scene.Kind()) + " differ by " + tileKeyName(scene.DefaultKey()) + ")";
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+int runRender(RenderOptions& options) {
+    // Images are opened from the start: listing a folder reads their headers.
+    KeepLibraryMessagesFromUser();
+    WatchUnreadableImages();
+    // Everything the user asked for is checked before any work is done.
+    std::string error;
+    if (!options.setup.Load(error)) {
+        return fail("--load: " + error);
+    }
+    const RenderSettings& loaded = options.setup.Loaded();
+    const std::string sizeText =
+        options.sizeOption->count() > 0 || !loaded.size ? options.size : *loaded.size;
+    const auto size = parsePictureSize(sizeText);
+    if (!size) {
+        return fail("--size expects " + pictureSizeRule() + ", got \"" + sizeText + "\"");
     }
     if (!isWritableImageName(options.output)) {
-        std::string known;
-        for (const std::string& extension : writableImageExtensions()) {
-            known += (known.empty() ? "." : ", .") + extension;
-        }
-        return fail("-o: the file name must end in one of " + known + ", got \"" + options.output +
-                    "\"");
+        return fail("-o: " + writableImageRule(options.output));
     }
-    const std::filesystem::path outputFolder =
-        std::filesystem::absolute(options.output).parent_path();
-    std::error_code failed;
-    if (!std::filesystem::is_directory(outputFolder, failed)) {
-        return fail("-o: no such folder: " + outputFolder.string());
+    std::vector<std::string> files;
+    bool usesSamples = false;
+    if (!options.setup.Images(files, usesSamples, error)) {
+        return fail(error);
+    }
+    if (const std::string input = inputNamed(options.output, files); !input.empty()) {
+        return fail("-o: " + options.output + " is one of the images read (" + input +
+                    "); choose another output");
+    }
+    if (!options.saveTo.empty()) {
+        if (const std::string input = inputNamed(options.saveTo, files); !input.empty()) {
+            return fail("--save: " + options.saveTo + " is one of the images read (" + input + ")");
+        }
+        if (isSameFile(options.saveTo, options.output)) {
+            return fail("--save: " + options.saveTo + " is the output picture too");
+        }
+    }
+    if (!folderTakesFiles(options.output, error)) {
+        return fail("-o: " + error);
+    }
+    if (!options.saveTo.empty() && !folderTakesFiles(options.saveTo, error)) {
+        return fail("--save: " + error);
     }
 
-    std::vector<std::string> files = options.files;
-    std::string error;
-    if (!options.folder.empty()) {
-        std::vector<std::string> found;
-        if (!imageFilesIn(options.folder, found, error)) {
-            return fail("--dir: " + error);
-        }
-        if (found.empty()) {
-            return fail("--dir: no image files in " + options.folder);
-        }
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    if (files.empty() && (!imageFilesIn(sampleTexturesFolder(), files, error) || files.empty())) {
-        return fail("no images given, and the sample textures are missing from " +
-                    sampleTexturesFolder());
-    }
-
-    const TimeValue t = options.frame * GetTicksPerFrame();
-    Texmap* map = plugin.NewMap();
+    const TimeValue t = options.setup.Time();
+    const PreviewScene scene(options.setup.Scene());
+    Texmap* map = options.setup.NewMap();
     if (!map) {
-        std::fprintf(stderr, "quiltra render: out of memory creating the map\n");
-        return 1;
+        return failWhileWorking("out of memory creating the map");
     }
-    options.map.ApplyTo(*map->GetParamBlock(0), t);
     fillTable(*map, files, t);
-    const int held = map->GetParamBlock(0)->Count(kSubMapTable);
-    if (held < static_cast<int>(files.size())) {
-        std::fprintf(stderr,
-                     "quiltra render: warning: %d of %zu files left out: their paths are too "
+    const std::vector<std::string> table = tableFiles(*map, t);
+    if (table.size() < files.size()) {
+        std::fprintf(UserErrors(),
+                     "quiltra render: warning: %zu of %zu files left out: their paths are too "
                      "long\n",
-                     static_cast<int>(files.size()) - held, files.size());
+                     files.size() - table.size(), files.size());
     }
     Interval valid = FOREVER;
     map->Update(t, valid);
 
+    const TileKey key = options.setup.KeyOf(*map);
+    const KeyPicker picker(*map->GetParamBlock(0), t, static_cast<int>(table.size()));
+    const TilePicks picks = picksOfTiles(scene, key, picker, table);
+    // Files the host could not open are known by now; those that fail
+    // while they are read, only once the render has read them.
+    if (picks.Readable() == 0) {
+        map->DeleteMe();
+        return failWhileWorking("no image could be read for the picture; nothing written");
+    }
+    RenderSettings settings =
+        options.setup.Current(*map, usesSamples ? std::vector<std::string>() : files);
+    settings.size = sizeText;
+    if (!options.saveTo.empty() &&
+        !writeRenderSettings(options.saveTo, options.setup.Options(), settings, error)) {
+        map->DeleteMe();
+        return failWhileWorking(error);
+    }
+
     const int threadCount = options.threads > 0 ? options.threads : processorCount();
     map->RenderBegin(t, 0);
-    const std::vector<float> pixels =
-        renderScene(*map, *scene, width, height, threadCount, options.quiet);
+    const std::vector<float> pixels = renderScene(*map, scene, *size, threadCount, options.quiet);
     map->RenderEnd(t);
     map->DeleteMe();
 
-    if (!writeImageWhole(options.output, width, height, pixels, error)) {
-        std::fprintf(stderr, "quiltra render: %s\n", error.c_str());
-        return 1;
+    if (picks.Readable() == 0) {
+        return failWhileWorking("no image could be read for the picture; nothing written");
+    }
+    if (!writeImageWhole(options.output, size->width, size->height, pixels, error)) {
+        return failWhileWorking(error);
+    }
+    if (!options.quiet) {
+        printSummary(options, *size, scene, key, picks, table.size());
     }
     return 0;
 }
@@ -213,30 +239,24 @@ int runRender(const RenderOptions& options, const PluginSession& plugin) {
 } // namespace
 
 void addRenderCommand(CLI::App& app, const PluginSession& plugin) {
-    auto options = std::make_shared<RenderOptions>(plugin.MapClass());
+    auto options = std::make_shared<RenderOptions>(plugin);
     CLI::App* command = app.add_subcommand(
         "render", "Render a preview of a scene of tiles shaded with the map.\n"
                   "With no images given, the built-in sample textures are used.");
-    command->add_option("images", options->files, "Image files, one sub-map each, in order")
-        ->type_name("FILE");
-    command->add_option("--dir", options->folder, "Every image file in this folder, by name")
-        ->type_name("DIR");
-    command->add_option("--scene", options->scene, "planks, bricks or grid")
-        ->check(CLI::IsMember({"planks", "bricks", "grid"}))
-        ->capture_default_str();
+    options->setup.AddTo(*command);
     command
         ->add_option("-o,--output", options->output, "Picture file; its extension names the format")
         ->type_name("FILE")
         ->capture_default_str();
-    command->add_option("--size", options->size, "Picture size, WIDTHxHEIGHT")
-        ->capture_default_str();
+    options->sizeOption = command->add_option("--size", options->size, "Picture size, WIDTHxHEIGHT")
+                              ->capture_default_str();
+    command
+        ->add_option("--save", options->saveTo,
+                     "Also write the settings and the image list to this file, for --load")
+        ->type_name("FILE");
     command->add_option("--threads", options->threads, "Threads to render with; 0 for all cores")
         ->check(CLI::Range(0, 256))
         ->capture_default_str();
-    command->add_option("--frame", options->frame, "Frame of the animation to render")
-        ->check(CLI::Range(-100000, 100000))
-        ->capture_default_str();
-    command->add_flag("--quiet", options->quiet, "No progress bar");
-    options->map.AddTo(*command);
-    command->callback([options, &plugin] { throw CLI::RuntimeError(runRender(*options, plugin)); });
+    command->add_flag("-q,--quiet", options->quiet, "No progress bar and no summary line");
+    command->callback([options] { throw CLI::RuntimeError(runRender(*options)); });
 }

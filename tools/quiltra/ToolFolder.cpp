@@ -28,3 +28,15 @@ std::string besideTheTool(const std::string& name) {
     const std::filesystem::path self = toolFile();
     return self.empty() ? name : (self.parent_path() / name).string();
 }
+
+std::string besideOrInstalled(const std::string& beside, const std::string& installed) {
+    const std::string built = besideTheTool(beside);
+    std::error_code failed;
+    if (std::filesystem::exists(built, failed)) {
+        return built;
+    }
+    const std::string placed = besideTheTool(installed);
+    return std::filesystem::exists(placed, failed)
+               ? std::filesystem::path(placed).lexically_normal().string()
+               : built;
+}

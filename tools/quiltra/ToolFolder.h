@@ -6,3 +6,7 @@
 // and the sample textures; the name alone when the tool cannot tell where
 // it runs from.
 std::string besideTheTool(const std::string& name);
+
+// A file the build puts beside the tool and the install at installed, a
+// path relative to the tool's folder: whichever exists, the first if both do.
+std::string besideOrInstalled(const std::string& beside, const std::string& installed);

@@ -1,11 +1,40 @@
+#include "host/ClassDesc.h"
+#include "tools/quiltra/PicksCommand.h"
 #include "tools/quiltra/PluginSession.h"
+#include "tools/quiltra/PreviewCommand.h"
 #include "tools/quiltra/RenderCommand.h"
 #include "tools/quiltra/SampleCommand.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The tool's version, and the plug-in's as the host reads it; 1 when the
+// plug-in cannot be loaded.
+int printVersion() {
+    std::printf("quiltra %s\n", QUILTRA_VERSION);
+    std::string error;
+    const std::unique_ptr<PluginSession> plugin = PluginSession::Open(error);
+    if (!plugin) {
+        std::printf("plug-in: %s\n", error.c_str());
+        return 1;
+    }
+    const ULONG word = plugin->VersionWord();
+    std::printf("plug-in %s: %s, version word 0x%08lX (host release %lu)\n", plugin->Path().c_str(),
+                plugin->MapClass().ClassName(), static_cast<unsigned long>(word),
+                static_cast<unsigned long>(word >> 16));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered even where the plug-in cannot be loaded, to tell why.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        return printVersion();
+    }
     std::string error;
     const std::unique_ptr<PluginSession> plugin = PluginSession::Open(error);
     if (!plugin) {
@@ -14,8 +43,11 @@ int main(int argc, char** argv) {
     }
     CLI::App app("quiltra: evaluate and preview the Varitile texture map", "quiltra");
     app.require_subcommand(1);
+    app.add_flag("--version", "Print the tool's version and the plug-in's, then exit");
     addSampleCommand(app, *plugin);
+    addPicksCommand(app, *plugin);
     addRenderCommand(app, *plugin);
+    addPreviewCommand(app, *plugin);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

@@ -1,0 +1,242 @@
+#include "tests/tools/ToolFixture.h"
+#include "tests/tools/ToolRunner.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::json;
+
+// The first draw after seeding with key * seed hashed, by the platform
+// generator's definition: the pick of a sample.
+int firstDraw(std::uint32_t key, std::uint32_t seed) {
+    const std::uint32_t d = key * seed;
+    std::uint32_t state = d * (d * d * 15731u + 789221u);
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+json picksJson(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"picks", "--json"};
+    all.insert(all.end(), args.begin(), args.end());
+    const ToolRun run = runTool(all);
+    EXPECT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+    EXPECT_TRUE(run.errLines.empty());
+    return json::parse(run.out, nullptr, false);
+}
+
+// Red, green, blue and so on as the HSV colour of hue h degrees, full
+// saturation and value: the colour wheel's six sectors, written out.
+Rgb wheel(double h) {
+    h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;
+    const int sector = static_cast<int>(h);
+    const float f = static_cast<float>(h - sector);
+    switch (sector) {
+    case 0:
+        return {1, f, 0};
+    case 1:
+        return {1 - f, 1, 0};
+    case 2:
+        return {0, 1, f};
+    case 3:
+        return {0, 1 - f, 1};
+    case 4:
+        return {f, 0, 1};
+    default:
+        return {1, 0, 1 - f};
+    }
+}
+
+class Picks : public ToolTest {};
+
+// The table says which image every tile of the scene shows, in the order of
+// the tiles in the picture, and renders of any size and shape show the
+// same images on the same tiles: keys follow the scene, not the picture.
+TEST_F(Picks, EveryTileShowsTheImageTheTableNamesAtEverySize) {
+    const std::string six = (dir / "six").string();
+    writeSolids(six, 6);
+    const struct {
+        const char* scene;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"planks", {}},
+        {"bricks", {}},
+        {"grid", {}},
+        {"bricks", {"--rnd-by", "material", "--seed", "777"}},
+        {"grid", {"--rnd-by", "face"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--dir", six, "--scene", c.scene};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const json rows = picksJson(args);
+        ASSERT_TRUE(rows.is_array()) << c.scene;
+        std::vector<Rgb> named;
+        for (const json& row : rows) {
+            named.push_back(colourOfSolid(row["file"].get<std::string>()));
+        }
+        for (const char* size : {"640x480", "480x640", "1000x400"}) {
+            const fs::path out = dir / "tiles.png";
+            std::vector<std::string> render = {"render", "--size",     size,
+                                               "-o",     out.string(), "--quiet"};
+            render.insert(render.end(), args.begin(), args.end());
+            ASSERT_EQ(runTool(render).status, 0) << c.scene << " " << size;
+            EXPECT_EQ(tileColours(readImage(out)), named) << c.scene << " at " << size;
+        }
+    }
+}
+
+// What each tile is, as the scenes are described: boards one object each,
+// the wall one object with a face per brick and a material per row, the
+// grid one material per square.
+TEST_F(Picks, TilesCarryTheirScenesObjectFaceAndMaterial) {
+    writeSolids(dir / "one", 1);
+    auto tiles = [&](const char* scene) {
+        return picksJson({"--dir", (dir / "one").string(), "--scene", scene});
+    };
+    auto distinct = [](const json& rows, const char* field) {
+        std::set<long long> values;
+        for (const json& row : rows) {
+            values.insert(row[field].get<long long>());
+        }
+        return values.size();
+    };
+    const json planks = tiles("planks");
+    EXPECT_EQ(distinct(planks, "object"), planks.size());
+    EXPECT_EQ(distinct(planks, "material"), 1u);
+    const json bricks = tiles("bricks");
+    EXPECT_EQ(distinct(bricks, "object"), 1u);
+    EXPECT_EQ(distinct(bricks, "face"), bricks.size());
+    EXPECT_EQ(distinct(bricks, "material"), distinct(bricks, "row"));
+    EXPECT_EQ(distinct(bricks, "row"), 12u);
+    for (const json& row : bricks) {
+        EXPECT_EQ(row["material"], row["row"]);
+    }
+    const json grid = tiles("grid");
+    EXPECT_EQ(distinct(grid, "material"), grid.size());
+    EXPECT_EQ(distinct(grid, "object"), 1u);
+    // Keyed by its own key, a scene's key is the field that varies.
+    for (const auto& [rows, field] :
+         {std::pair{planks, "object"}, std::pair{bricks, "face"}, std::pair{grid, "material"}}) {
+        for (const json& row : rows) {
+            EXPECT_EQ(row["key"], row[field]);
+        }
+    }
+}
+
+TEST_F(Picks, KeysGetTheGeneratorsPickAndTheTableMatchesTheJson) {
+    const std::vector<std::string> three = writeSolids(dir / "three", 3);
+    for (const std::uint32_t seed : {12345u, 777u}) {
+        const std::vector<std::string> args = {
+            "--dir",  (dir / "three").string(), "--keys",    "0-300",
+            "--seed", std::to_string(seed),     "--rnd-hue", "40"};
+        const json rows = picksJson(args);
+        ASSERT_EQ(rows.size(), 301u);
+        std::vector<std::string> tableArgs = {"picks"};
+        tableArgs.insert(tableArgs.end(), args.begin(), args.end());
+        const ToolRun table = runTool(tableArgs);
+        ASSERT_EQ(table.status, 0);
+        const std::vector<std::string> lines = splitLines(table.out);
+        ASSERT_EQ(lines.size(), 302u);
+        EXPECT_EQ(lines[0], "key\tpick\tfile\tgamma\thue\tsaturation");
+        for (std::uint32_t key = 0; key <= 300; ++key) {
+            const json& row = rows[key];
+            EXPECT_EQ(row.size(), 6u) << "key, pick, file, gamma, hue, saturation";
+            EXPECT_EQ(row["key"], key);
+            const int pick = firstDraw(key, seed) % 3;
+            EXPECT_EQ(row["pick"], pick) << "key " << key;
+            EXPECT_EQ(row["file"], three[static_cast<std::size_t>(pick)]);
+            const std::vector<std::string> fields = splitFields(lines[key + 1], '\t');
+            ASSERT_EQ(fields.size(), 6u);
+            EXPECT_EQ(fields[0], std::to_string(key));
+            EXPECT_EQ(fields[1], std::to_string(pick));
+            EXPECT_EQ(fields[2], row["file"]);
+            EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), row["gamma"].get<double>());
+            EXPECT_EQ(std::strtod(fields[4].c_str(), nullptr), row["hue"].get<double>());
+            EXPECT_EQ(std::strtod(fields[5].c_str(), nullptr), row["saturation"].get<double>());
+        }
+    }
+}
+
+// The tints of the table are those the map applies: checked against the
+// colours `sample` gets from the plug-in for probe colours that show one
+// step each. A grey shows the gamma exponent alone, red turned round the
+// wheel the hue shift, a half-saturated red the saturation scale.
+TEST_F(Picks, TintsAreTheOnesTheMapApplies) {
+    writeSolids(dir / "one", 1);
+    enum Step { gammaStep, hueStep, saturationStep };
+    const struct {
+        Step step;
+        std::vector<std::string> flags;
+        const char* probe;
+    } cases[] = {
+        {gammaStep,
+         {"--rnd-gamma", "0.6", "--occ-gamma", "80", "--all-gamma", "1.3"},
+         "0.5,0.5,0.5"},
+        {hueStep, {"--rnd-hue", "170", "--occ-hue", "30", "--all-hue", "-20"}, "1,0,0"},
+        {saturationStep, {"--rnd-sat", "90", "--occ-sat", "70", "--all-sat", "80"}, "1,0.5,0.5"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> picks = {"--dir", (dir / "one").string(), "--keys", "1-200"};
+        picks.insert(picks.end(), c.flags.begin(), c.flags.end());
+        const json rows = picksJson(picks);
+        std::vector<std::string> sample = {"sample", "--color", c.probe, "--keys", "1-200"};
+        sample.insert(sample.end(), c.flags.begin(), c.flags.end());
+        const ToolRun sampled = runTool(sample);
+        ASSERT_EQ(sampled.status, 0);
+        const std::vector<std::string> lines = splitLines(sampled.out);
+        ASSERT_EQ(lines.size(), 200u);
+        std::set<double> seen;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<std::string> f = splitFields(lines[i], '\t');
+            const Rgb got{std::strtof(f[2].c_str(), nullptr), std::strtof(f[3].c_str(), nullptr),
+                          std::strtof(f[4].c_str(), nullptr)};
+            const double gamma = rows[i]["gamma"];
+            const double hue = rows[i]["hue"];
+            const double saturation = rows[i]["saturation"];
+            Rgb expected;
+            if (c.step == gammaStep) {
+                const float grey = static_cast<float>(std::pow(0.5, gamma));
+                expected = {grey, grey, grey};
+                seen.insert(gamma);
+            } else if (c.step == hueStep) {
+                expected = wheel(hue);
+                seen.insert(hue);
+            } else {
+                const float s = static_cast<float>(std::min(1.0, std::max(0.0, saturation / 200)));
+                expected = {1.0f, 1.0f - s, 1.0f - s};
+                seen.insert(saturation);
+            }
+            // Single-precision steps against a double-precision formula.
+            constexpr float kTolerance = 2e-6f;
+            EXPECT_NEAR(got.r, expected.r, kTolerance) << lines[i];
+            EXPECT_NEAR(got.g, expected.g, kTolerance) << lines[i];
+            EXPECT_NEAR(got.b, expected.b, kTolerance) << lines[i];
+        }
+        EXPECT_GT(seen.size(), 150u) << "the keys' tints differ";
+    }
+}
+
+TEST_F(Picks, BadArgumentsGetOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--keys", "1-3", "--scene", "grid"},
+        {"--keys", "3-1"},
+        {"--scene", "castle"},
+        {"--dir", (dir / "nowhere").string()},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"picks"};
+        args.insert(args.end(), c.begin(), c.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << c[0];
+        EXPECT_EQ(run.errLines.size(), 1u) << c[0];
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The images the host found it cannot read, as the tool tells the user of
+// them: one line each on the user's stderr, with the reason, and a record of
+// which they were, so that a run whose picture would show none of its images
+// can fail instead of writing black.
+
+// From now on the host's warnings come here; safe from any thread.
+void WatchUnreadableImages();
+// Whether the host has told of the file.
+bool IsUnreadableImage(const std::string& file);
