@@ -3,9 +3,11 @@
 
 Run by hand when the method changes; the build never runs it. Needs mpmath
 (Debian: python3-mpmath). Every constant is worked out at 200 bits and rounded
-once to the nearest double (invc to the nearest float, see below), and the
-error bounds printed beside the polynomials are measured on the rounded
-coefficients.
+once to the nearest double (invc to the nearest float, see below); a pair of
+doubles (hi, lo) is the constant to 106 bits: hi the nearest double, lo the
+nearest double to what is left. The error bounds printed beside the
+polynomials are measured on the rounded coefficients, at 20001 points of the
+interval.
 """
 import struct
 
@@ -13,11 +15,14 @@ import mpmath as mp
 
 mp.mp.prec = 200
 
-LOG2_INDEX_BITS = 5  # 32 sub-intervals of the reduced mantissa
-LOG2_OFFSET = 0x3F360000  # 0.7109375: reduced mantissas lie in [0.7109375, 1.421875)
-LOG2_DEGREE = 8
-EXP2_INDEX_BITS = 6  # 64 steps of 1/64
-EXP2_DEGREE = 5
+LOG2_INDEX_BITS = 8  # 256 sub-intervals of the reduced mantissa
+# 0.7060546875, half a sub-interval off the index boundaries, so that 1 lies
+# inside its sub-interval: reduced mantissas lie in [0.7060546875, 1.412109375).
+LOG2_OFFSET = 0x3F34C000
+LOG2_DEGREE = 4  # fast path: log2(1 + r) = r * P(r), P of degree 4
+LOG2_TAYLOR_TERMS = 12  # accurate path: log2(1 + r) to 2^-106 relative
+EXP2_INDEX_BITS = 8  # 256 steps of 1/256
+EXP2_DEGREE = 2  # 2^f = 1 + f * Q(f), Q of degree 2
 
 
 def float_of_bits(bits):
@@ -30,8 +35,15 @@ def nearest_float(x):
 
 def hex_double(x):
     """C++ hexadecimal literal of the double nearest x, without trailing zeros."""
+    if x == 0:
+        return "0x0p+0"
     mantissa, exponent = float(x).hex().split("p")
     return "%sp%s" % (mantissa.rstrip("0").rstrip("."), exponent)
+
+
+def hex_pair(x):
+    hi = mp.mpf(float(x))
+    return "{%s, %s}" % (hex_double(hi), hex_double(x - hi))
 
 
 def fit(g, lo, hi, terms):
@@ -55,9 +67,9 @@ def log2_table():
     for i in range(1 << LOG2_INDEX_BITS):
         lo = float_of_bits(LOG2_OFFSET + i * step)
         hi = float_of_bits(LOG2_OFFSET + (i + 1) * step - 1)
-        # A float invc makes z * invc exact in double (24 + 24 bits). The
-        # sub-interval holding 1 takes invc = 1, so that log2 of a power of
-        # two comes out exact.
+        # A float invc makes z * invc exact in double for every z of up to
+        # 29 bits. The sub-interval holding 1 takes invc = 1, so that log2
+        # of a power of two comes out exact.
         invc = mp.mpf(1) if lo <= 1 <= hi else nearest_float(2 / (lo + hi))
         entries.append((invc, -mp.log(invc, 2)))
         r_lo, r_hi = min(r_lo, lo * invc - 1), max(r_hi, hi * invc - 1)
@@ -67,7 +79,7 @@ def log2_table():
 def main():
     entries, r_lo, r_hi = log2_table()
     log2_over_r = lambda r: mp.log(1 + r, 2) / r if r != 0 else 1 / mp.log(2)
-    a = fit(log2_over_r, r_lo, r_hi, LOG2_DEGREE)
+    a = fit(log2_over_r, r_lo, r_hi, LOG2_DEGREE + 1)
     log_err = worst_error(
         lambda r: r * mp.polyval(a, r),
         lambda r: mp.log(1 + r, 2),
@@ -78,11 +90,24 @@ def main():
     print("// log2 table: {invc, log2(1 / invc)}")
     for invc, logc in entries:
         print("    {%s, %s}," % (hex_double(invc), hex_double(logc)))
-    print("// r in [%s, %s]; relative error of r * P(r): %.3g (2^%.1f)"
-          % (mp.nstr(r_lo, 8), mp.nstr(r_hi, 8), float(log_err), float(mp.log(log_err, 2))))
+    print("// log2(1 / invc) less its nearest double, the rest to 106 bits:")
+    for invc, logc in entries:
+        print("    %s," % hex_double(logc - mp.mpf(float(logc))))
+    r_max = max(-r_lo, r_hi)
+    print("// r in [%s, %s], |r| < 2^%.3f; relative error of r * P(r): %.3g (2^%.1f)"
+          % (mp.nstr(r_lo, 8), mp.nstr(r_hi, 8), float(mp.log(r_max, 2)), float(log_err),
+             float(mp.log(log_err, 2))))
     print("// log2(1 + r) / r, constant term first:")
     for c in reversed(a):
         print("    %s," % hex_double(c))
+
+    # The series log2(1 + r) = sum of (-1)^(n+1) r^n / (n ln 2); the first
+    # term left out bounds the error of the alternating tail.
+    print("// log2(1 + r) / r to %d terms, as pairs, constant term first:" % LOG2_TAYLOR_TERMS)
+    for n in range(1, LOG2_TAYLOR_TERMS + 1):
+        print("    %s," % hex_pair((-1) ** (n + 1) / (n * mp.log(2))))
+    tail = r_max ** LOG2_TAYLOR_TERMS / (LOG2_TAYLOR_TERMS + 1)
+    print("// tail relative to log2(1 + r): below 2^%.1f" % float(mp.log(tail, 2)))
 
     steps = 1 << EXP2_INDEX_BITS
     half = mp.mpf(1) / (2 * steps)
@@ -90,7 +115,7 @@ def main():
     for j in range(steps):
         print("    %s," % hex_double(mp.power(2, mp.mpf(j) / steps)))
     exp2m1_over_f = lambda f: (mp.power(2, f) - 1) / f if f != 0 else mp.log(2)
-    b = fit(exp2m1_over_f, -half, half, EXP2_DEGREE)
+    b = fit(exp2m1_over_f, -half, half, EXP2_DEGREE + 1)
     exp_err = worst_error(
         lambda f: 1 + f * mp.polyval(b, f),
         lambda f: mp.power(2, f),

@@ -5,30 +5,78 @@
 #include <cstring>
 #include <limits>
 
+#include <emmintrin.h>
+
 // The power is 2^(p * log2(x)), worked out in double precision from additions,
-// multiplications and moves of bits alone, and rounded once to float. The
-// runtimes' power functions differ in their last bits; these operations are
-// rounded alike by every build that rounds each one on its own.
+// multiplications and moves of bits alone (every build rounds these alike),
+// and then rounded once to float. The runtimes' power functions differ in
+// their last bits; this one gives the nearest float to the exact power, ties
+// to even, on every build.
 //
-// log2: x = 2^k * z with z in [0.7109375, 1.421875). The top five bits of z's
-// mantissa pick one of 32 sub-intervals and with it a float invc near the
-// inverse of the sub-interval's centre, so that r = z * invc - 1 is exact in
-// double (24 + 24 significant bits) with |r| < 2^-6, and
-// log2(x) = k + log2(1 / invc) + log2(1 + r), the last from a degree 8
-// polynomial (relative error 2^-55.9). The sub-interval that holds 1 has
-// invc = 1: log2 of a power of two, and of 1 above all, comes out exact.
+// Fast path. log2: x = 2^k * z with z in [0.705078125, 1.41015625); the top
+// seven bits of z's mantissa pick one of 128 sub-intervals and with it a
+// float invc near the inverse of the sub-interval's centre, so that
+// r = z * invc - 1 is exact in double (z of up to 29 bits times 24 bits)
+// with |r| < 2^-7.99, and log2(x) = k + log2(1 / invc) + log2(1 + r), the
+// last from r times a degree 6 polynomial (relative error 2^-56.0). The
+// sub-interval that holds 1 has invc = 1: log2 of a power of two comes out
+// exact. exp2: y = n / 128 + f with n whole and |f| <= 1/256, exactly;
+// 2^(n / 128) is a table entry 2^(j / 128) with the rest of n added to its
+// exponent bits, 2^f = 1 + f * Q(f) with Q of degree 3 (relative error
+// 2^-52.5).
 //
-// exp2: y = n / 64 + f with n a whole number and |f| <= 1/128, exactly.
-// 2^(n / 64) is a table entry 2^(j / 64) with the rest of n added to its
-// exponent bits, 2^f a degree 5 polynomial (relative error 2^-58.6).
+// Error of the fast path. Only |y| <= 160 matters (below 2^-151 the power
+// rounds to zero, above 2^128 to infinity; y is clamped to [-160, 140]).
+// log2(x) is off by at most 2^-52 of itself from the polynomial and the
+// table, and by two roundings of 2^-53 of |log2(x)| in the sums; the product
+// with p adds one rounding: y is off by at most 2^-50.9 |y| <= 2^-43.6
+// absolute, the power by ln 2 times that, 2^-44.1 relative. The exp2 step
+// adds 2^-52.5 (polynomial), 2^-53 (table entry) and three roundings of
+// 2^-53: in all the double result lies within 2^-43.9 of the exact power,
+// relative.
 //
-// The error of the double y is a few units of 2^-53 times |y|, and only
-// |y| <= 160 gives a power between float zero and infinity, so the double
-// power is off by less than 2^-43 relative, against half a float ulp of at
-// least 2^-25. Rounded to float, it is the nearest float to the exact power
-// unless that lies within 2^-43 of a point halfway between two floats, and
-// within 1 ulp always. A power that is a float itself comes out exact:
-// 0.25^0.5, 0.5^2, 9^0.5, 2^10.
+// Rounding test. The fast result d is trusted where d (1 - 2^-40) and
+// d (1 + 2^-40), which enclose the exact power with a margin of 2^3.9, round
+// to the same float: rounding is monotonic, so the exact power rounds to it
+// too. That holds unless the exact power lies within 2^-39 of a point
+// halfway between two floats (a midpoint), about one power in 2^14; the
+// interval then holds exactly one midpoint m, between the two floats it
+// rounds to.
+//
+// Accurate path, taken there. Whether the exact power lies above or below
+// m decides between the two floats.
+// - Exact midpoints. x^p = m only in these cases (x = X 2^E and m = M 2^a
+//   with X and M odd, p = P 2^F with P odd): x a power of two (X = 1), m a
+//   power of two and E p = a (2^-150 is the one midpoint that is a power of
+//   two, halfway between zero and the smallest denormal); or p > 0 and
+//   X^P = M^(2^-F), E P = a 2^-F for F < 0, X^p = M, E p = a for F >= 0. A
+//   negative p with X > 1 gives 1 / X^|p|, never a dyadic number. Since M
+//   has at most 25 bits and X >= 3, only p up to 24 with 8 p whole can
+//   qualify, and isMidpointPower tests exactly these equations in integers.
+//   An exact midpoint goes to the float whose last bit is even: this is
+//   where correct rounding needs more than accuracy (0.5^150 = 2^-150 gives
+//   0; (1 + k 2^-12)^2 for odd k, or 20512768^3, give the even neighbour).
+// - Every other power. y = p log2(x) and log2(m) are compared in
+//   double-double arithmetic: log2 by the same reduction, with the table's
+//   log2(1 / invc) to 106 bits and log2(1 + r) from 13 terms of its series
+//   (the tail is below 2^-107.8 relative). Each double-double operation is
+//   off by at most 2^-104 of its result, and the sums over k, the table and
+//   the series stay within four times |log2|, so each logarithm is off by
+//   at most 2^-98 relative, and their difference by at most 2^-96 |log2(m)|
+//   <= 2^-88.7. The sign of the difference is right unless the exact power
+//   lies within 2^-89 (relative) of m without being m.
+//
+// How close can a power that is no midpoint come to one? No bound for every
+// x and p is known in closed form; the count of pairs is what decides. Some
+// 2^62 pairs of floats give a power in the float range, and a power lands
+// within 2^-89 of a midpoint with a chance of 2^-89 / 2^-24.5 each, so that
+// all pairs together are expected to hold 2^-2.5 such cases, taking each
+// power as a random real. Whole exponents are not random: x^n differs from
+// a midpoint by a multiple of 2^(E n), at least 2^-24n relative, which
+// rules out n up to 3 outright. shading/tests/GammaPowerExhaustive checks
+// every positive float against an independent long double power for a set
+// of exponents that covers the gamma step's range; its runs are in the
+// commit that brought this method.
 //
 // Tables and coefficients: scripts/gamma-power-tables.py.
 
@@ -58,184 +106,1117 @@ double doubleOf(std::uint64_t bits) {
     return d;
 }
 
-template <std::size_t N>
-double polynomial(const double (&constantTermFirst)[N], double t) {
-    double sum = constantTermFirst[N - 1];
-    for (std::size_t i = N - 1; i-- > 0;) {
-        sum = sum * t + constantTermFirst[i];
-    }
-    return sum;
+// The processor's conversion, rounding to nearest with ties to even, and to
+// infinity past the largest float: defined for every double, where the
+// language leaves a double beyond the float range undefined.
+float roundedToFloat(double d) {
+    return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(d)));
 }
+
+// A number as hi + lo, |lo| at most half an ulp of hi: 106 bits.
+struct Pair {
+    double hi;
+    double lo;
+};
 
 struct Log2Entry {
     double invc;
-    double log2OfInverse; // log2(1 / invc)
+    double log2OfInverse; // log2(1 / invc), the nearest double
 };
 
-constexpr int kLog2IndexBits = 5;
-constexpr std::uint64_t kLog2Offset = 0x3FE6C00000000000; // 0.7109375
+constexpr int kLog2IndexBits = 8;
+constexpr std::uint32_t kLog2Offset = 0x3F34C000;             // 0.7060546875
+constexpr std::uint64_t kLog2OffsetWide = 0x3FE6980000000000; // the same, in double
 constexpr Log2Entry kLog2Table[1 << kLog2IndexBits] = {
+    {0x1.6a13cep+0, -0x1.0014350ad98cp-1},
+    {0x1.691474p+0, -0x1.fc151c777d367p-2},
+    {0x1.681682p+0, -0x1.f804b0fc4b574p-2},
+    {0x1.6719f4p+0, -0x1.f3f71f53949bfp-2},
+    {0x1.661ec8p+0, -0x1.efec674739402p-2},
+    {0x1.6524fap+0, -0x1.ebe4804c84e3fp-2},
     {0x1.642c86p+0, -0x1.e7df61b2e23edp-2},
+    {0x1.63356cp+0, -0x1.e3dd134699fc9p-2},
+    {0x1.623fa8p+0, -0x1.dfdd8c2db0228p-2},
+    {0x1.614b38p+0, -0x1.dbe0cbc4f93ap-2},
+    {0x1.605816p+0, -0x1.d7e6c094ae102p-2},
+    {0x1.5f6644p+0, -0x1.d3ef7a89a21d9p-2},
+    {0x1.5e75bcp+0, -0x1.cffae7f66bedbp-2},
+    {0x1.5d867ep+0, -0x1.cc09104c31a75p-2},
     {0x1.5c9884p+0, -0x1.c819e19642b77p-2},
+    {0x1.5babcep+0, -0x1.c42d6320f4676p-2},
+    {0x1.5ac058p+0, -0x1.c0438b355723p-2},
+    {0x1.59d62p+0, -0x1.bc5c5880cd90cp-2},
+    {0x1.58ed24p+0, -0x1.b877c9a0edd9bp-2},
+    {0x1.58056p+0, -0x1.b495d48cc341ep-2},
+    {0x1.571ed4p+0, -0x1.b0b6804d30924p-2},
+    {0x1.56397cp+0, -0x1.acd9c2adbc6ddp-2},
     {0x1.555556p+0, -0x1.a8ff99fab991dp-2},
+    {0x1.54726p+0, -0x1.a52804704ebdfp-2},
+    {0x1.539096p+0, -0x1.a152f786def9dp-2},
+    {0x1.52aff6p+0, -0x1.9d807148b2421p-2},
+    {0x1.51d08p+0, -0x1.99b0786ebe419p-2},
+    {0x1.50f22ep+0, -0x1.95e2f96a19dcep-2},
+    {0x1.501502p+0, -0x1.9218039796aabp-2},
+    {0x1.4f38f8p+0, -0x1.8e4f8c007a2b7p-2},
     {0x1.4e5e0cp+0, -0x1.8a8987864d012p-2},
+    {0x1.4d843cp+0, -0x1.86c5f3beb4b7ap-2},
+    {0x1.4cab8ap+0, -0x1.8304dff1edcedp-2},
+    {0x1.4bd3eep+0, -0x1.7f462f003bae1p-2},
+    {0x1.4afd6ap+0, -0x1.7b89f015dd637p-2},
+    {0x1.4a27fcp+0, -0x1.77d02096435a5p-2},
+    {0x1.4953ap+0, -0x1.7418b4db0f9e4p-2},
+    {0x1.488052p+0, -0x1.7063a115b650ep-2},
     {0x1.47ae16p+0, -0x1.6cb0fd60adbc9p-2},
+    {0x1.46dce4p+0, -0x1.6900abcdf5ba5p-2},
+    {0x1.460cbep+0, -0x1.6552bb684cb1dp-2},
+    {0x1.453d9ep+0, -0x1.61a71700c7677p-2},
+    {0x1.446f88p+0, -0x1.5dfdd6b1e6492p-2},
+    {0x1.43a274p+0, -0x1.5a56dc02f8e3ep-2},
+    {0x1.42d664p+0, -0x1.56b235e73daf4p-2},
+    {0x1.420b54p+0, -0x1.530fd7e870308p-2},
     {0x1.414142p+0, -0x1.4f6fbe9a14f18p-2},
+    {0x1.40782ep+0, -0x1.4bd1efb64664p-2},
+    {0x1.3fb014p+0, -0x1.48365e8072c0dp-2},
+    {0x1.3ee8f4p+0, -0x1.449d109ac2f99p-2},
+    {0x1.3e22ccp+0, -0x1.4106026313941p-2},
+    {0x1.3d5d9ap+0, -0x1.3d71302562037p-2},
+    {0x1.3c995cp+0, -0x1.39de961bbfc39p-2},
+    {0x1.3bd60ep+0, -0x1.364e271365f64p-2},
     {0x1.3b13b2p+0, -0x1.32bff1d2620d3p-2},
+    {0x1.3a5244p+0, -0x1.2f33e9079b63ep-2},
+    {0x1.3991c4p+0, -0x1.2baa1211253c7p-2},
+    {0x1.38d22ep+0, -0x1.28225f6e140a2p-2},
+    {0x1.381382p+0, -0x1.249cd663a544dp-2},
+    {0x1.3755bep+0, -0x1.211972be6a054p-2},
+    {0x1.3698ep+0, -0x1.1d983038a5973p-2},
+    {0x1.35dce6p+0, -0x1.1a190a7a41e34p-2},
     {0x1.3521dp+0, -0x1.169c06a7938bbp-2},
+    {0x1.34679cp+0, -0x1.13212054ff75p-2},
+    {0x1.33ae46p+0, -0x1.0fa8496a15078p-2},
+    {0x1.32f5dp+0, -0x1.0c3190852683dp-2},
+    {0x1.323e36p+0, -0x1.08bce76e70fb9p-2},
+    {0x1.318776p+0, -0x1.054a49702a4abp-2},
+    {0x1.30d19p+0, -0x1.01d9bb7350ffbp-2},
+    {0x1.301c84p+0, -0x1.fcd684ca8f5c2p-3},
     {0x1.2f684cp+0, -0x1.f5fd8c01b8598p-3},
+    {0x1.2eb4eap+0, -0x1.ef28a995d2df3p-3},
+    {0x1.2e025cp+0, -0x1.e857d3a536a7bp-3},
+    {0x1.2d50ap+0, -0x1.e18b002886e8ap-3},
+    {0x1.2c9fb6p+0, -0x1.dac2389abd3b6p-3},
+    {0x1.2bef9ap+0, -0x1.d3fd5f17ceebdp-3},
+    {0x1.2b404cp+0, -0x1.cd3c7ce5ff4cp-3},
+    {0x1.2a91cap+0, -0x1.c67f8788fadafp-3},
     {0x1.29e414p+0, -0x1.bfc68834a1a8bp-3},
+    {0x1.293726p+0, -0x1.b91160612df7bp-3},
+    {0x1.288b02p+0, -0x1.b2602cfa90211p-3},
+    {0x1.27dfa4p+0, -0x1.abb2cf38047f6p-3},
+    {0x1.27350cp+0, -0x1.a509500525022p-3},
+    {0x1.268b38p+0, -0x1.9e63a4454616ep-3},
+    {0x1.25e228p+0, -0x1.97c1d4d0c206ap-3},
+    {0x1.2539d8p+0, -0x1.9123c2396136dp-3},
     {0x1.24924ap+0, -0x1.8a898953f695dp-3},
+    {0x1.23eb7ap+0, -0x1.83f30a7077974p-3},
+    {0x1.234568p+0, -0x1.7d604e1d4e346p-3},
+    {0x1.22a012p+0, -0x1.76d1489af7796p-3},
+    {0x1.21fb78p+0, -0x1.70460263cfbd2p-3},
+    {0x1.215798p+0, -0x1.69be6f8d10183p-3},
+    {0x1.20b472p+0, -0x1.633a987cc58b3p-3},
+    {0x1.201202p+0, -0x1.5cba5c993b6b3p-3},
     {0x1.1f7048p+0, -0x1.563dc4114f416p-3},
+    {0x1.1ecf44p+0, -0x1.4fc4d71acf29ep-3},
+    {0x1.1e2ef4p+0, -0x1.494f894c616e5p-3},
+    {0x1.1d8f58p+0, -0x1.42dde2c6e6e3cp-3},
+    {0x1.1cf06cp+0, -0x1.3c6fc237c6af1p-3},
+    {0x1.1c523p+0, -0x1.36052f8817ac4p-3},
+    {0x1.1bb4a4p+0, -0x1.2f9e32a7954e4p-3},
+    {0x1.1b17c8p+0, -0x1.293ad38c90e2ap-3},
     {0x1.1a7b96p+0, -0x1.22dadb72090e4p-3},
+    {0x1.19e012p+0, -0x1.1c7e7be116262p-3},
+    {0x1.194538p+0, -0x1.162592bc18896p-3},
+    {0x1.18ab08p+0, -0x1.0fd027ab493e2p-3},
+    {0x1.181182p+0, -0x1.097e425d2ff08p-3},
+    {0x1.1778a2p+0, -0x1.032fc03c996aep-3},
+    {0x1.16e06ap+0, -0x1.f9c97bdf9428ap-4},
+    {0x1.1648d6p+0, -0x1.ed3a313a3a856p-4},
     {0x1.15b1e6p+0, -0x1.e0b1af47da109p-4},
+    {0x1.151b9ap+0, -0x1.d43004d33d5f3p-4},
+    {0x1.1485f2p+0, -0x1.c7b540b32b3fp-4},
+    {0x1.13f0eap+0, -0x1.bb411c2155fadp-4},
+    {0x1.135c82p+0, -0x1.aed3a581afc75p-4},
+    {0x1.12c8bap+0, -0x1.a26ceb43da332p-4},
+    {0x1.12359p+0, -0x1.960cd0c952063p-4},
+    {0x1.11a302p+0, -0x1.89b33922bc7b7p-4},
     {0x1.111112p+0, -0x1.7d605d9f9a247p-4},
+    {0x1.107fbcp+0, -0x1.7113f5da1c655p-4},
+    {0x1.0fef02p+0, -0x1.64ce3b213013cp-4},
+    {0x1.0f5eep+0, -0x1.588ee483c3392p-4},
+    {0x1.0ecf58p+0, -0x1.4c562b4fcfb06p-4},
+    {0x1.0e4066p+0, -0x1.4023c608a21d4p-4},
+    {0x1.0db20cp+0, -0x1.33f7edfae428p-4},
+    {0x1.0d2446p+0, -0x1.27d2591de4d7ap-4},
     {0x1.0c9716p+0, -0x1.1bb340bca269p-4},
+    {0x1.0c0a78p+0, -0x1.0f9a5a4213c88p-4},
+    {0x1.0b7e7p+0, -0x1.03880b25ed21bp-4},
+    {0x1.0af2f8p+0, -0x1.eef7b88bc9999p-5},
+    {0x1.0a6812p+0, -0x1.d6ec0dd12fc77p-5},
+    {0x1.09ddbap+0, -0x1.beec7ebe8b4bcp-5},
+    {0x1.0953f4p+0, -0x1.a6f9d6f1d16afp-5},
+    {0x1.08cabcp+0, -0x1.8f137e7d47b93p-5},
     {0x1.084212p+0, -0x1.77398efac2a08p-5},
+    {0x1.07b9f4p+0, -0x1.5f6bc87748996p-5},
+    {0x1.073262p+0, -0x1.47aa4429a763ep-5},
+    {0x1.06ab5ap+0, -0x1.2ff4c15f38891p-5},
+    {0x1.0624dep+0, -0x1.184bb316406a1p-5},
+    {0x1.059eeap+0, -0x1.00ae7e0d0234bp-5},
+    {0x1.05198p+0, -0x1.d23b2a73a25e5p-6},
+    {0x1.04949ep+0, -0x1.a3316de6a05bbp-6},
     {0x1.041042p+0, -0x1.743f41d467d22p-6},
+    {0x1.038c6cp+0, -0x1.4564d6761ff27p-6},
+    {0x1.03091cp+0, -0x1.16a25c29d06f6p-6},
+    {0x1.02865p+0, -0x1.cfee992b0b4a6p-7},
+    {0x1.020408p+0, -0x1.72c7ae96537f8p-7},
+    {0x1.018244p+0, -0x1.15d0580153f88p-7},
+    {0x1.010102p+0, -0x1.720f0a7874e63p-8},
+    {0x1.00804p+0, -0x1.71b08dedc8633p-9},
     {0x1p+0, 0x0p+0},
+    {0x1.fe02p-1, 0x1.709ad583352d6p-8},
+    {0x1.fc07f2p-1, 0x1.6fe45cde04ea8p-7},
+    {0x1.fa11ccp-1, 0x1.1362d1476935bp-6},
+    {0x1.f81f84p-1, 0x1.6e79092466d26p-6},
+    {0x1.f6310cp-1, 0x1.c93602abc8c84p-6},
+    {0x1.f4465cp-1, 0x1.11cceb8b5169ep-5},
+    {0x1.f25f66p-1, 0x1.3ed2dffa73f9ep-5},
     {0x1.f07c2p-1, 0x1.6bad2043a8791p-5},
+    {0x1.ee9c82p-1, 0x1.985bc0dfe3bd6p-5},
+    {0x1.ecc07ep-1, 0x1.c4df681e7e4bap-5},
+    {0x1.eae80ap-1, 0x1.f138601d71e44p-5},
+    {0x1.e9131cp-1, 0x1.0eb37ad433244p-4},
+    {0x1.e741acp-1, 0x1.24b5a3dcc1c2cp-4},
+    {0x1.e573aep-1, 0x1.3aa2ec545f082p-4},
+    {0x1.e3a91ap-1, 0x1.507b66405ab92p-4},
     {0x1.e1e1e4p-1, 0x1.663f55b4a0ee3p-4},
+    {0x1.e01e04p-1, 0x1.7beecf456f565p-4},
+    {0x1.de5d7p-1, 0x1.918a01407050fp-4},
+    {0x1.dca02p-1, 0x1.a711028a03916p-4},
+    {0x1.dae60ap-1, 0x1.bc8403f143894p-4},
+    {0x1.d92f24p-1, 0x1.d1e337aaf07fep-4},
+    {0x1.d77b66p-1, 0x1.e72eb841d5082p-4},
+    {0x1.d5cacap-1, 0x1.fc668824d465fp-4},
     {0x1.d41d44p-1, 0x1.08c57b1905425p-3},
+    {0x1.d272ccp-1, 0x1.134e1031571aap-3},
+    {0x1.d0cb5ap-1, 0x1.1dcd12e0415dcp-3},
+    {0x1.cf26e8p-1, 0x1.28428671585c5p-3},
+    {0x1.cd856ap-1, 0x1.32ae94f51073p-3},
+    {0x1.cbe6dap-1, 0x1.3d1142d675bdep-3},
+    {0x1.ca4b32p-1, 0x1.476a94dd5b49dp-3},
+    {0x1.c8b268p-1, 0x1.51baaa0fd986cp-3},
     {0x1.c71c74p-1, 0x1.5c01953270d24p-3},
+    {0x1.c5894ep-1, 0x1.663f699674dfdp-3},
+    {0x1.c3f8f2p-1, 0x1.707420f48cf97p-3},
+    {0x1.c26b56p-1, 0x1.7a9fdc92da2fap-3},
+    {0x1.c0e072p-1, 0x1.84c2b14a21ffcp-3},
+    {0x1.bf584p-1, 0x1.8edca74cac696p-3},
+    {0x1.bdd2bap-1, 0x1.98edc72e5758p-3},
+    {0x1.bc4fd8p-1, 0x1.a2f62731e785bp-3},
     {0x1.bacf92p-1, 0x1.acf5de2afc49ap-3},
+    {0x1.b951e4p-1, 0x1.b6ece8b6e9549p-3},
+    {0x1.b7d6c6p-1, 0x1.c0db5e875d8ffp-3},
+    {0x1.b65e3p-1, 0x1.cac157e078128p-3},
+    {0x1.b4e81cp-1, 0x1.d49ee012d3176p-3},
+    {0x1.b37486p-1, 0x1.de73f5424f44ap-3},
+    {0x1.b20366p-1, 0x1.e840b105841ecp-3},
+    {0x1.b094b4p-1, 0x1.f2052d8777449p-3},
     {0x1.af286ep-1, 0x1.fbc15c6a2fb03p-3},
+    {0x1.adbe8ap-1, 0x1.02bab32da49f3p-2},
+    {0x1.ac5704p-1, 0x1.0790a5b49d34p-2},
+    {0x1.aaf1d4p-1, 0x1.0c6293c57a25ep-2},
+    {0x1.a98ef8p-1, 0x1.113076d2df896p-2},
+    {0x1.a82e66p-1, 0x1.15fa643277d88p-2},
+    {0x1.a6d01cp-1, 0x1.1ac055a90d069p-2},
+    {0x1.a57412p-1, 0x1.1f825a0a5179ep-2},
     {0x1.a41a42p-1, 0x1.2440796db68c3p-2},
+    {0x1.a2c2aap-1, 0x1.28faae0385a48p-2},
+    {0x1.a16d4p-1, 0x1.2db10e538534dp-2},
+    {0x1.a01a02p-1, 0x1.326394e238a67p-2},
+    {0x1.9ec8eap-1, 0x1.37124a7b0e57ap-2},
+    {0x1.9d79f2p-1, 0x1.3bbd381f99a2dp-2},
+    {0x1.9c2d16p-1, 0x1.40645fdca7eb9p-2},
+    {0x1.9ae25p-1, 0x1.4507cb0f57eefp-2},
     {0x1.99999ap-1, 0x1.49a7834b7d429p-2},
+    {0x1.9852f2p-1, 0x1.4e4383e2f7922p-2},
+    {0x1.970e5p-1, 0x1.52dbddf71fd7ap-2},
+    {0x1.95cbb2p-1, 0x1.57708d1fbfa73p-2},
+    {0x1.948b12p-1, 0x1.5c019b99579bep-2},
+    {0x1.934c6ap-1, 0x1.608f13d7fe5f6p-2},
+    {0x1.920fb6p-1, 0x1.6518f92e457aep-2},
+    {0x1.90d4f2p-1, 0x1.699f4f0f94941p-2},
     {0x1.8f9c1ap-1, 0x1.6e22191053189p-2},
+    {0x1.8e6528p-1, 0x1.72a16250a7782p-2},
+    {0x1.8d301ap-1, 0x1.771d274867aecp-2},
+    {0x1.8bfceap-1, 0x1.7b9573660f247p-2},
+    {0x1.8acb92p-1, 0x1.800a5250cec89p-2},
+    {0x1.899c1p-1, 0x1.847bc0e55cd91p-2},
+    {0x1.886e6p-1, 0x1.88e9c392b7fbbp-2},
+    {0x1.87427cp-1, 0x1.8d54667727585p-2},
     {0x1.861862p-1, 0x1.91bba6c447dcfp-2},
+    {0x1.84f00ep-1, 0x1.961f894fbd9fp-2},
+    {0x1.83c978p-1, 0x1.9a80224eb84b9p-2},
+    {0x1.82a4a2p-1, 0x1.9edd6011bc1d6p-2},
+    {0x1.818182p-1, 0x1.a3375ec3372a1p-2},
+    {0x1.80601ap-1, 0x1.a78e0cd6bb354p-2},
+    {0x1.7f406p-1, 0x1.abe186df47b97p-2},
+    {0x1.7e2256p-1, 0x1.b031bb7403122p-2},
     {0x1.7d05f6p-1, 0x1.b47eb80eb7506p-2},
+    {0x1.7beb3ap-1, 0x1.b8c88a63afc52p-2},
+    {0x1.7ad222p-1, 0x1.bd0f28fbc717ap-2},
+    {0x1.79baa8p-1, 0x1.c152a1ccba59cp-2},
+    {0x1.78a4cap-1, 0x1.c592f356af947p-2},
+    {0x1.779082p-1, 0x1.c9d02be2a14a1p-2},
+    {0x1.767ddp-1, 0x1.ce0a42495459dp-2},
+    {0x1.756caep-1, 0x1.d241451628fc5p-2},
     {0x1.745d18p-1, 0x1.d6753b2085b5p-2},
+    {0x1.734f0ep-1, 0x1.daa61b7a03aep-2},
+    {0x1.72428ap-1, 0x1.ded3f51b1dad4p-2},
+    {0x1.713788p-1, 0x1.e2fecf3759f23p-2},
+    {0x1.702e06p-1, 0x1.e726a9208b3bep-2},
+    {0x1.6f2602p-1, 0x1.eb4b82363c72ap-2},
+    {0x1.6e1f78p-1, 0x1.ef6d61f7bbf78p-2},
+    {0x1.6d1a64p-1, 0x1.f38c50095ae6ep-2},
     {0x1.6c16c2p-1, 0x1.f7a85434872d2p-2},
+    {0x1.6b1492p-1, 0x1.fbc166216475ap-2},
 };
-// log2(1 + r) / r
+// log2(1 / invc) less kLog2Table's double: the rest, to 106 bits in all.
+constexpr double kLog2InverseRest[1 << kLog2IndexBits] = {
+    -0x1.16c968c39b3b9p-56,
+    -0x1.a2297e230c4b7p-56,
+    -0x1.ad19c6c0ababp-58,
+    0x1.bd657f1325707p-56,
+    -0x1.074baf7d278b1p-58,
+    -0x1.a02d855ffe784p-56,
+    -0x1.0cdc7898499edp-56,
+    0x1.aaab591f16433p-56,
+    0x1.70576a5aa8a36p-57,
+    -0x1.1edf4a166402ap-56,
+    -0x1.b8e77375e280ep-56,
+    0x1.4e64255d6d409p-56,
+    -0x1.99a8df8ffcf4bp-57,
+    0x1.ddc0686f2480ap-59,
+    -0x1.0b35613d8203bp-59,
+    -0x1.c7f522ec0916p-58,
+    -0x1.8543c51c67b52p-57,
+    -0x1.746f61cff2d71p-61,
+    0x1.9026db387d369p-59,
+    0x1.30c342a2944b9p-57,
+    -0x1.2ebcc9e150d9dp-57,
+    0x1.82530b57a0c94p-56,
+    0x1.b85b552732499p-58,
+    0x1.529e34b3274b3p-56,
+    0x1.23adecbbf71c7p-57,
+    -0x1.71b0d4547079ep-57,
+    0x1.ab3ae7c22ee96p-59,
+    0x1.f0a91c2462c8dp-56,
+    0x1.4e5690ff1f06ep-56,
+    -0x1.552393b3befb7p-57,
+    0x1.2752aae919a6p-57,
+    0x1.1db064868165ep-56,
+    0x1.3c0f7bc07339fp-58,
+    -0x1.a0ccb2cf24eaep-56,
+    0x1.1d4ce385cfbe7p-57,
+    0x1.5ad5cd5210dc7p-59,
+    0x1.16a9864aab4dp-57,
+    -0x1.0f0f312703c55p-56,
+    -0x1.e062dcdac0e75p-56,
+    0x1.8bec523d2e016p-57,
+    0x1.bbedb6eff0fc4p-56,
+    0x1.f564666349c55p-58,
+    0x1.eb2916d64d442p-58,
+    0x1.d4b2ff606859ep-56,
+    0x1.b8ec9ddef33c2p-57,
+    0x1.f81d1702ec627p-56,
+    -0x1.e6eccdbac624p-56,
+    0x1.c90b0fede6e45p-58,
+    0x1.803dc35aa1904p-60,
+    0x1.18d2997b9ed9fp-57,
+    0x1.5bb94c1280f7bp-56,
+    -0x1.110a6b15f4b0bp-57,
+    0x1.7e1f8c7d34b06p-60,
+    0x1.4e8837fed93bdp-58,
+    -0x1.272814b48d397p-56,
+    0x1.21adb92fc1973p-56,
+    -0x1.47acd004e929bp-56,
+    0x1.c24ded6b17271p-56,
+    0x1.974d9ecc7b282p-56,
+    0x1.5081893f8539fp-56,
+    -0x1.9fabc38b4f1d7p-58,
+    -0x1.2ea79c2d8d167p-56,
+    0x1.13c37a49fc23fp-56,
+    -0x1.d935611625067p-56,
+    -0x1.557b896ea3a78p-56,
+    -0x1.5c905bdb5faadp-57,
+    -0x1.c9c7ff6544b7p-56,
+    -0x1.421e9db403723p-56,
+    0x1.b68e9421e42b1p-58,
+    0x1.68799f775d718p-58,
+    -0x1.2af9dd21de84ap-57,
+    0x1.0b7aff8dce5e3p-57,
+    -0x1.2ae5ac22439c5p-59,
+    -0x1.45940d7e0a88bp-59,
+    -0x1.e59a35735453bp-58,
+    0x1.a92998a1b80dep-57,
+    0x1.34ad8935f44fdp-60,
+    0x1.627d06df9017fp-57,
+    0x1.f736baf83374ap-60,
+    0x1.909570a1a4e04p-58,
+    0x1.20b55ede26811p-58,
+    -0x1.a864059d5d273p-58,
+    0x1.7a9c418d8486p-58,
+    -0x1.316b679fedcdbp-57,
+    0x1.40e710afb9b3bp-57,
+    0x1.97164a0f012d8p-57,
+    -0x1.ee701984198e3p-57,
+    0x1.8c29643abb0dbp-59,
+    0x1.0ce3d95e5651ep-60,
+    -0x1.b154fa2e229b2p-57,
+    0x1.9fe6887659803p-58,
+    0x1.0b3eabe9b0c5bp-57,
+    -0x1.25a8f16f062d9p-59,
+    0x1.bd5c555afcd32p-57,
+    0x1.ca52b9f12ee9fp-58,
+    0x1.2a77b0932361cp-59,
+    -0x1.9ae20a276fef6p-58,
+    -0x1.1f88c67138fa1p-57,
+    -0x1.6d8892d2325p-59,
+    0x1.e920d7a30d28ap-57,
+    0x1.11897da40f648p-59,
+    -0x1.b65a00691cebep-68,
+    0x1.f4461b11bb8dp-59,
+    0x1.e6517ca5b74d7p-58,
+    -0x1.889ff670a2c9ap-57,
+    0x1.f53302e56ee74p-57,
+    -0x1.9c964e9e682b6p-59,
+    0x1.6350d6f100d8cp-63,
+    -0x1.fb757f522d6f5p-58,
+    -0x1.b6f87ea9d7586p-58,
+    0x1.9dab517f95157p-59,
+    0x1.a309f4dfd3f97p-58,
+    0x1.c8b3585849cf6p-58,
+    0x1.a51f4f798e1afp-58,
+    -0x1.468188dd0688p-62,
+    0x1.38ae54540bc55p-59,
+    -0x1.f732e66a003ap-59,
+    -0x1.646aff2bc8555p-58,
+    -0x1.9840c4a58049ap-58,
+    0x1.06cf9895b1a6fp-59,
+    0x1.85973ab0e8989p-59,
+    -0x1.d08d2414dc22fp-59,
+    0x1.f49b439c755dfp-60,
+    0x1.87e61f307443ep-60,
+    0x1.957afb48b25ddp-59,
+    -0x1.6246cf589911ap-58,
+    0x1.e8d090eac16afp-60,
+    -0x1.39a6bb381b8acp-58,
+    -0x1.ccc7eabdd7d9p-58,
+    -0x1.9caa6846b95f8p-61,
+    -0x1.99d58775f2cb8p-59,
+    0x1.0271c5369d8b5p-62,
+    0x1.4703c3ec0059cp-59,
+    0x1.cdbc3452b4433p-61,
+    0x1.639d3359e1ed3p-69,
+    -0x1.930f7423091c3p-62,
+    0x1.ccad9f5e5e8c3p-60,
+    -0x1.c022b758880b6p-62,
+    -0x1.ddf9277cf26dep-59,
+    0x1.8db8223016fb8p-60,
+    -0x1.87ca1673278c9p-60,
+    0x1.200b7e4131d92p-65,
+    0x1.dbe125fc21ee6p-60,
+    -0x1.6ec14e6322bc6p-61,
+    0x1.696dc0f131e69p-62,
+    -0x1.f2ecd2c909c45p-61,
+    -0x1.cf9a702ff830ep-62,
+    0x1.c45508faff48p-61,
+    -0x1.5d02f00c1b512p-63,
+    0x1.f7eccd83c2e4dp-66,
+    0x0p+0,
+    0x1.ae1a26af3eebep-62,
+    0x1.6990facb03a84p-63,
+    0x1.608549ea5fdc6p-60,
+    -0x1.099e5a53466d7p-61,
+    -0x1.c59d8ae2ddf81p-60,
+    -0x1.2753296155329p-60,
+    -0x1.5400afda7d877p-59,
+    -0x1.8ee324ff21847p-60,
+    -0x1.f059bbd955daep-60,
+    -0x1.db324de541c2bp-59,
+    -0x1.1b43507732351p-59,
+    -0x1.b803eedf42cdep-61,
+    -0x1.4ccb844bfaf86p-58,
+    0x1.a897a272f29a8p-59,
+    0x1.c0126c96ccd37p-58,
+    0x1.284537576a556p-59,
+    -0x1.fc46babb25c03p-58,
+    0x1.bd8ba34adc1bdp-58,
+    0x1.8981b8b806e09p-60,
+    0x1.e107b6d72511fp-58,
+    -0x1.7a6ea096a3a32p-58,
+    -0x1.f7c9478921bd7p-58,
+    -0x1.9d36a3ee723afp-59,
+    -0x1.4cb9876634145p-57,
+    -0x1.f3043d11c72dcp-57,
+    -0x1.7e115bae26b01p-58,
+    0x1.79c760cd0ff8p-58,
+    -0x1.a2253c0aaa8d9p-58,
+    -0x1.204e17c9883d2p-57,
+    -0x1.d19193370396ap-57,
+    -0x1.faff2fd244c17p-60,
+    0x1.8bfef1ee83e8ap-58,
+    0x1.6a0ca5b8bd37p-57,
+    -0x1.53815c829793fp-57,
+    0x1.e2cbf36a5a98dp-57,
+    0x1.ceab360554f9cp-58,
+    -0x1.282354ef597c3p-59,
+    -0x1.ee4d670cc674fp-57,
+    0x1.fc216e49bc8d3p-58,
+    0x1.7e0e0aa2ae35fp-57,
+    0x1.a749e6c5138f3p-59,
+    0x1.6508cdc8fb3cfp-57,
+    0x1.0a845f990ea31p-58,
+    0x1.c4b8ca0f6d7a5p-58,
+    -0x1.e73746ce1f9c2p-57,
+    -0x1.009208c74ca14p-57,
+    -0x1.27d579e86230bp-59,
+    -0x1.697286abb5c31p-59,
+    -0x1.e0f8924c62ee1p-56,
+    -0x1.7b237255341c9p-59,
+    0x1.ddf705a46d053p-56,
+    0x1.597984d72a147p-56,
+    -0x1.3014138f2f5d1p-56,
+    -0x1.cb36e0a05d9e7p-56,
+    -0x1.963bf9b461d26p-56,
+    0x1.8de37e9a6110bp-57,
+    0x1.3ce83ee45932dp-56,
+    0x1.31cb428346b53p-57,
+    -0x1.abc179fe7b4a3p-57,
+    0x1.5e5cb8e201f79p-56,
+    0x1.3aa0ac9761752p-56,
+    0x1.5db5704cf9f2cp-58,
+    -0x1.c31efc331200ap-65,
+    -0x1.2a4397d8912bap-56,
+    -0x1.680691f5d53f4p-56,
+    -0x1.d9b1af94a58afp-56,
+    -0x1.6bdb42279c66ap-57,
+    0x1.261ea8ae188a6p-57,
+    -0x1.e72ba78737076p-57,
+    -0x1.8684f26065dfp-56,
+    -0x1.e5efa6a699e56p-57,
+    -0x1.635a4c049fd38p-56,
+    0x1.21efbc62ffae4p-56,
+    -0x1.1132296f74647p-56,
+    -0x1.fd80b1f9b0562p-57,
+    0x1.26a5b860f7ba8p-57,
+    -0x1.b8e48a94d7f46p-64,
+    -0x1.fb8ab87be1f1p-57,
+    -0x1.0da1847e392aap-56,
+    -0x1.fc48be2eed2eap-57,
+    0x1.fc3c43f57c0f5p-59,
+    -0x1.bcddc6a14952cp-58,
+    0x1.be7e3b91644d3p-56,
+    -0x1.995570a48531ep-57,
+    -0x1.97b89a38df89dp-56,
+    0x1.234b98e55c106p-60,
+    -0x1.acf6643fa8528p-56,
+    -0x1.18e4051ec0ebdp-58,
+    -0x1.39b99c57d90c1p-56,
+    -0x1.fe962d8c4c6fp-56,
+    0x1.2e181a0eccbafp-58,
+    0x1.48eb90fddf90bp-56,
+    0x1.e217d1035895ap-62,
+    0x1.52c7ec28e32cap-56,
+    0x1.f900edba88227p-56,
+    0x1.8ee3853c07c26p-57,
+    -0x1.65e265f424318p-60,
+    0x1.82bb08d87702ep-56,
+    -0x1.bd927c9ab5b29p-58,
+    -0x1.23b4c757e83b3p-57,
+    -0x1.2938e8f0d8992p-57,
+    -0x1.58a4a29cc4d18p-56,
+    0x1.558a34c9a8a4bp-56,
+    0x1.7a98db9e82e5fp-60,
+    0x1.5f4f13b53ff79p-58,
+};
+// log2(1 + r) / r, fast path
 constexpr double kLog2Polynomial[] = {
-    0x1.71547652b82fep+0, -0x1.71547652b83p-1,   0x1.ec709dc3a2922p-2, -0x1.715476528ba44p-2,
-    0x1.2776c44f249fbp-2, -0x1.ec70aad9e2897p-3, 0x1.a63f0ca8ee4fbp-3, -0x1.70d93a1d72711p-3,
+    0x1.71547652b82fep+0,  -0x1.71547652b5cd4p-1, 0x1.ec709dc3d4f6bp-2,
+    -0x1.7154c2f54a11dp-2, 0x1.2775d694d0007p-2,
+};
+// log2(1 + r) / r, accurate path: the series' coefficients
+// (-1)^(n+1) / (n ln 2) for n = 1 to 12.
+constexpr Pair kLog2Series[] = {
+    {0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56},  {-0x1.71547652b82fep-1, -0x1.777d0ffda0d24p-57},
+    {0x1.ec709dc3a03fdp-2, 0x1.d27f05548af0cp-56},  {-0x1.71547652b82fep-2, -0x1.777d0ffda0d24p-58},
+    {0x1.2776c50ef9bfep-2, 0x1.e4b29ccc535d4p-56},  {-0x1.ec709dc3a03fdp-3, -0x1.d27f05548af0cp-57},
+    {0x1.a61762a7aded9p-3, 0x1.fb22e490ee2fp-58},   {-0x1.71547652b82fep-3, -0x1.777d0ffda0d24p-59},
+    {0x1.484b13d7c02a9p-3, -0x1.e55fc724e0a2cp-61}, {-0x1.2776c50ef9bfep-3, -0x1.e4b29ccc535d4p-57},
+    {0x1.0c9a84994022dp-3, 0x1.42b91d166906ap-58},  {-0x1.ec709dc3a03fdp-4, -0x1.d27f05548af0cp-58},
 };
 
-constexpr int kExp2IndexBits = 6;
-// 2^(j / 64)
+constexpr int kExp2IndexBits = 8;
+// 2^(j / 256)
 constexpr double kExp2Table[1 << kExp2IndexBits] = {
     0x1p+0,
+    0x1.00b1afa5abcbfp+0,
+    0x1.0163da9fb3335p+0,
+    0x1.02168143b0281p+0,
     0x1.02c9a3e778061p+0,
+    0x1.037d42e11bbccp+0,
+    0x1.04315e86e7f85p+0,
+    0x1.04e5f72f654b1p+0,
     0x1.059b0d3158574p+0,
+    0x1.0650a0e3c1f89p+0,
+    0x1.0706b29ddf6dep+0,
+    0x1.07bd42b72a836p+0,
     0x1.0874518759bc8p+0,
+    0x1.092bdf66607ep+0,
+    0x1.09e3ecac6f383p+0,
+    0x1.0a9c79b1f3919p+0,
     0x1.0b5586cf9890fp+0,
+    0x1.0c0f145e46c85p+0,
+    0x1.0cc922b7247f7p+0,
+    0x1.0d83b23395decp+0,
     0x1.0e3ec32d3d1a2p+0,
+    0x1.0efa55fdfa9c5p+0,
+    0x1.0fb66affed31bp+0,
+    0x1.1073028d7233ep+0,
     0x1.11301d0125b51p+0,
+    0x1.11edbab5e2ab6p+0,
+    0x1.12abdc06c31ccp+0,
+    0x1.136a814f204abp+0,
     0x1.1429aaea92dep+0,
+    0x1.14e95934f312ep+0,
+    0x1.15a98c8a58e51p+0,
+    0x1.166a45471c3c2p+0,
     0x1.172b83c7d517bp+0,
+    0x1.17ed48695bbcp+0,
+    0x1.18af9388c8deap+0,
+    0x1.1972658375d2fp+0,
     0x1.1a35beb6fcb75p+0,
+    0x1.1af99f8138a1cp+0,
+    0x1.1bbe084045cd4p+0,
+    0x1.1c82f95281c6bp+0,
     0x1.1d4873168b9aap+0,
+    0x1.1e0e75eb44027p+0,
+    0x1.1ed5022fcd91dp+0,
+    0x1.1f9c18438ce4dp+0,
     0x1.2063b88628cd6p+0,
+    0x1.212be3578a819p+0,
+    0x1.21f49917ddc96p+0,
+    0x1.22bdda27912d1p+0,
     0x1.2387a6e756238p+0,
+    0x1.2451ffb82140ap+0,
+    0x1.251ce4fb2a63fp+0,
+    0x1.25e85711ece75p+0,
     0x1.26b4565e27cddp+0,
+    0x1.2780e341ddf29p+0,
+    0x1.284dfe1f56381p+0,
+    0x1.291ba7591bb7p+0,
     0x1.29e9df51fdee1p+0,
+    0x1.2ab8a66d10f13p+0,
+    0x1.2b87fd0dad99p+0,
+    0x1.2c57e39771b2fp+0,
     0x1.2d285a6e4030bp+0,
+    0x1.2df961f641589p+0,
+    0x1.2ecafa93e2f56p+0,
+    0x1.2f9d24abd886bp+0,
     0x1.306fe0a31b715p+0,
+    0x1.31432edeeb2fdp+0,
+    0x1.32170fc4cd831p+0,
+    0x1.32eb83ba8ea32p+0,
     0x1.33c08b26416ffp+0,
+    0x1.3496266e3fa2dp+0,
+    0x1.356c55f929ff1p+0,
+    0x1.36431a2de883bp+0,
     0x1.371a7373aa9cbp+0,
+    0x1.37f26231e754ap+0,
+    0x1.38cae6d05d866p+0,
+    0x1.39a401b7140efp+0,
     0x1.3a7db34e59ff7p+0,
+    0x1.3b57fbfec6cf4p+0,
+    0x1.3c32dc313a8e5p+0,
+    0x1.3d0e544ede173p+0,
     0x1.3dea64c123422p+0,
+    0x1.3ec70df1c5175p+0,
+    0x1.3fa4504ac801cp+0,
+    0x1.40822c367a024p+0,
     0x1.4160a21f72e2ap+0,
+    0x1.423fb2709468ap+0,
+    0x1.431f5d950a897p+0,
+    0x1.43ffa3f84b9d4p+0,
     0x1.44e086061892dp+0,
+    0x1.45c2042a7d232p+0,
+    0x1.46a41ed1d0057p+0,
+    0x1.4786d668b3237p+0,
     0x1.486a2b5c13cdp+0,
+    0x1.494e1e192aed2p+0,
+    0x1.4a32af0d7d3dep+0,
+    0x1.4b17dea6db7d7p+0,
     0x1.4bfdad5362a27p+0,
+    0x1.4ce41b817c114p+0,
+    0x1.4dcb299fddd0dp+0,
+    0x1.4eb2d81d8abffp+0,
     0x1.4f9b2769d2ca7p+0,
+    0x1.508417f4531eep+0,
+    0x1.516daa2cf6642p+0,
+    0x1.5257de83f4eefp+0,
     0x1.5342b569d4f82p+0,
+    0x1.542e2f4f6ad27p+0,
+    0x1.551a4ca5d920fp+0,
+    0x1.56070dde910d2p+0,
     0x1.56f4736b527dap+0,
+    0x1.57e27dbe2c4cfp+0,
+    0x1.58d12d497c7fdp+0,
+    0x1.59c0827ff07ccp+0,
     0x1.5ab07dd485429p+0,
+    0x1.5ba11fba87a03p+0,
+    0x1.5c9268a5946b7p+0,
+    0x1.5d84590998b93p+0,
     0x1.5e76f15ad2148p+0,
+    0x1.5f6a320dceb71p+0,
+    0x1.605e1b976dc09p+0,
+    0x1.6152ae6cdf6f4p+0,
     0x1.6247eb03a5585p+0,
+    0x1.633dd1d1929fdp+0,
+    0x1.6434634ccc32p+0,
+    0x1.652b9febc8fb7p+0,
     0x1.6623882552225p+0,
+    0x1.671c1c70833f6p+0,
+    0x1.68155d44ca973p+0,
+    0x1.690f4b19e9538p+0,
     0x1.6a09e667f3bcdp+0,
+    0x1.6b052fa75173ep+0,
+    0x1.6c012750bdabfp+0,
+    0x1.6cfdcddd47645p+0,
     0x1.6dfb23c651a2fp+0,
+    0x1.6ef9298593ae5p+0,
+    0x1.6ff7df9519484p+0,
+    0x1.70f7466f42e87p+0,
     0x1.71f75e8ec5f74p+0,
+    0x1.72f8286ead08ap+0,
+    0x1.73f9a48a58174p+0,
+    0x1.74fbd35d7cbfdp+0,
     0x1.75feb564267c9p+0,
+    0x1.77024b1ab6e09p+0,
+    0x1.780694fde5d3fp+0,
+    0x1.790b938ac1cf6p+0,
     0x1.7a11473eb0187p+0,
+    0x1.7b17b0976cfdbp+0,
+    0x1.7c1ed0130c132p+0,
+    0x1.7d26a62ff86fp+0,
     0x1.7e2f336cf4e62p+0,
+    0x1.7f3878491c491p+0,
+    0x1.80427543e1a12p+0,
+    0x1.814d2add106d9p+0,
     0x1.82589994cce13p+0,
+    0x1.8364c1eb941f7p+0,
+    0x1.8471a4623c7adp+0,
+    0x1.857f4179f5b21p+0,
     0x1.868d99b4492edp+0,
+    0x1.879cad931a436p+0,
+    0x1.88ac7d98a6699p+0,
+    0x1.89bd0a478580fp+0,
     0x1.8ace5422aa0dbp+0,
+    0x1.8be05bad61778p+0,
+    0x1.8cf3216b5448cp+0,
+    0x1.8e06a5e0866d9p+0,
     0x1.8f1ae99157736p+0,
+    0x1.902fed0282c8ap+0,
+    0x1.9145b0b91ffc6p+0,
+    0x1.925c353aa2fe2p+0,
     0x1.93737b0cdc5e5p+0,
+    0x1.948b82b5f98e5p+0,
+    0x1.95a44cbc8520fp+0,
+    0x1.96bdd9a7670b3p+0,
     0x1.97d829fde4e5p+0,
+    0x1.98f33e47a22a2p+0,
+    0x1.9a0f170ca07bap+0,
+    0x1.9b2bb4d53fe0dp+0,
     0x1.9c49182a3f09p+0,
+    0x1.9d674194bb8d5p+0,
+    0x1.9e86319e32323p+0,
+    0x1.9fa5e8d07f29ep+0,
     0x1.a0c667b5de565p+0,
+    0x1.a1e7aed8eb8bbp+0,
+    0x1.a309bec4a2d33p+0,
+    0x1.a42c980460ad8p+0,
     0x1.a5503b23e255dp+0,
+    0x1.a674a8af46052p+0,
+    0x1.a799e1330b358p+0,
+    0x1.a8bfe53c12e59p+0,
     0x1.a9e6b5579fdbfp+0,
+    0x1.ab0e521356ebap+0,
+    0x1.ac36bbfd3f37ap+0,
+    0x1.ad5ff3a3c2774p+0,
     0x1.ae89f995ad3adp+0,
+    0x1.afb4ce622f2ffp+0,
+    0x1.b0e07298db666p+0,
+    0x1.b20ce6c9a8952p+0,
     0x1.b33a2b84f15fbp+0,
+    0x1.b468415b749b1p+0,
+    0x1.b59728de5593ap+0,
+    0x1.b6c6e29f1c52ap+0,
     0x1.b7f76f2fb5e47p+0,
+    0x1.b928cf22749e4p+0,
+    0x1.ba5b030a1064ap+0,
+    0x1.bb8e0b79a6f1fp+0,
     0x1.bcc1e904bc1d2p+0,
+    0x1.bdf69c3f3a207p+0,
+    0x1.bf2c25bd71e09p+0,
+    0x1.c06286141b33dp+0,
     0x1.c199bdd85529cp+0,
+    0x1.c2d1cd9fa652cp+0,
+    0x1.c40ab5fffd07ap+0,
+    0x1.c544778fafb22p+0,
     0x1.c67f12e57d14bp+0,
+    0x1.c7ba88988c933p+0,
+    0x1.c8f6d9406e7b5p+0,
+    0x1.ca3405751c4dbp+0,
     0x1.cb720dcef9069p+0,
+    0x1.ccb0f2e6d1675p+0,
+    0x1.cdf0b555dc3fap+0,
+    0x1.cf3155b5bab74p+0,
     0x1.d072d4a07897cp+0,
+    0x1.d1b532b08c968p+0,
+    0x1.d2f87080d89f2p+0,
+    0x1.d43c8eacaa1d6p+0,
     0x1.d5818dcfba487p+0,
+    0x1.d6c76e862e6d3p+0,
+    0x1.d80e316c98398p+0,
+    0x1.d955d71ff6075p+0,
     0x1.da9e603db3285p+0,
+    0x1.dbe7cd63a8315p+0,
+    0x1.dd321f301b46p+0,
+    0x1.de7d5641c0658p+0,
     0x1.dfc97337b9b5fp+0,
+    0x1.e11676b197d17p+0,
+    0x1.e264614f5a129p+0,
+    0x1.e3b333b16ee12p+0,
     0x1.e502ee78b3ff6p+0,
+    0x1.e653924676d76p+0,
+    0x1.e7a51fbc74c83p+0,
+    0x1.e8f7977cdb74p+0,
     0x1.ea4afa2a490dap+0,
+    0x1.eb9f4867cca6ep+0,
+    0x1.ecf482d8e67f1p+0,
+    0x1.ee4aaa218851p+0,
     0x1.efa1bee615a27p+0,
+    0x1.f0f9c1cb6412ap+0,
+    0x1.f252b376bba97p+0,
+    0x1.f3ac948dd7274p+0,
     0x1.f50765b6e454p+0,
+    0x1.f6632798844f8p+0,
+    0x1.f7bfdad9cbe14p+0,
+    0x1.f91d802243c89p+0,
     0x1.fa7c1819e90d8p+0,
+    0x1.fbdba3692d514p+0,
+    0x1.fd3c22b8f71f1p+0,
+    0x1.fe9d96b2a23d9p+0,
 };
 // (2^f - 1) / f
 constexpr double kExp2Polynomial[] = {
-    0x1.62e42fefa39efp-1, 0x1.ebfbdff82ac52p-3,  0x1.c6b08d70496c1p-5,
-    0x1.3b2ad0385b409p-7, 0x1.5d8812769ed72p-10,
+    0x1.62e42fefa39efp-1,
+    0x1.ebfbe3a9ac80bp-3,
+    0x1.c6b08f7c960adp-5,
 };
-// Its unit in the last place is 1/64: adding it rounds y to a multiple of
-// 1/64, whose number of 64ths lands in the low bits, two's complement.
-constexpr double kExp2Shift = 0x1.8p46;
+// Its unit in the last place is 1/256: adding it rounds y to a multiple of
+// 1/256, whose number of 256ths lands in the low bits, two's complement.
+constexpr double kExp2Shift = 0x1.8p44;
+constexpr std::uint64_t kExp2ShiftBits = 0x42B8000000000000;
 
-// x positive and finite; denormals too.
-double log2OfPositive(float x) {
-    // Widening to double is exact and makes a denormal a normal number.
-    const std::uint64_t bits = bitsOf(static_cast<double>(x));
-    const std::uint64_t fromOffset = bits - kLog2Offset; // modulo 2^64
+// The fast path's result lies within 2^-43 of the exact power; the rounding
+// test allows 2^-40 relative, 2^13 units of the double's last place (of
+// 2^-52 times its binade), more than 2^-40 of any power in the binade.
+constexpr double kBelow = 1.0 - 0x1p-40;
+constexpr double kAbove = 1.0 + 0x1p-40;
+constexpr std::uint64_t kMargin = std::uint64_t{1} << 13;
+constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t kMidpointBits = std::uint64_t{1} << 28;
+// The fast path takes y from -125.5 to 127.5, n from -32127 to 32639 256ths:
+// there 2^y and the fast result are normal floats.
+constexpr std::uint64_t kLowestFastSteps = kExp2ShiftBits - 32127;
+constexpr std::uint64_t kFastSteps = 32127 + 32639 + 1;
+
+// v = 2^k * z, z in [0.7060546875, 1.412109375), and r = z * invc - 1,
+// exact for every v of up to 29 significant bits: floats, and midpoints
+// between them. v positive and normal.
+struct Reduced {
+    int k;
+    const Log2Entry* entry;
+    double r;
+};
+
+Reduced reduce(double v) {
+    const std::uint64_t bits = bitsOf(v);
+    const std::uint64_t fromOffset = bits - kLog2OffsetWide; // modulo 2^64
     // The top 12 bits hold k as a 12-bit two's complement number.
     const int k = static_cast<int>((fromOffset >> 52) ^ 0x800) - 0x800;
-    const std::uint64_t index = (fromOffset >> (52 - kLog2IndexBits)) & ((1 << kLog2IndexBits) - 1);
-    const Log2Entry& entry = kLog2Table[index];
+    const Log2Entry& entry =
+        kLog2Table[(fromOffset >> (52 - kLog2IndexBits)) & ((1 << kLog2IndexBits) - 1)];
     const double z = doubleOf(bits - (fromOffset & 0xFFF0000000000000));
-    const double r = z * entry.invc - 1.0;
-    return (static_cast<double>(k) + entry.log2OfInverse) + r * polynomial(kLog2Polynomial, r);
+    return Reduced{k, &entry, z * entry.invc - 1.0};
 }
 
-// 2^y for y finite.
-double twoToThe(double y) {
-    // Below 2^-160 every power rounds to float zero and above 2^140 to
-    // infinity; the bounds keep the exponent built below in range.
+// k + log2(1 / invc) + r P(r), the polynomial in Estrin's order: its terms
+// in pairs, side by side, the first pair taking k + log2(1 / invc) along.
+[[gnu::always_inline]] inline double log2Of(int k, const Log2Entry& entry, double r) {
+    const double* c = kLog2Polynomial;
+    const double r2 = r * r;
+    const double first = (static_cast<double>(k) + entry.log2OfInverse) + c[0] * r;
+    const double second = c[1] + c[2] * r; // times r^2
+    const double third = c[3] + c[4] * r;  // times r^4
+    return (first + r2 * second) + (r2 * r2) * third;
+}
+
+// x positive and normal: the same reduction on the float's own bits.
+[[gnu::always_inline]] inline double fastLog2(float x) {
+    const std::uint32_t bits = bitsOf(x);
+    const std::uint32_t fromOffset = bits - kLog2Offset; // modulo 2^32
+    // The top 9 bits hold k as a 9-bit two's complement number.
+    const int k = static_cast<int>((fromOffset >> 23) ^ 0x100) - 0x100;
+    const Log2Entry& entry =
+        kLog2Table[(fromOffset >> (23 - kLog2IndexBits)) & ((1 << kLog2IndexBits) - 1)];
+    const double z = static_cast<double>(floatOf(bits - (fromOffset & 0xFF800000u)));
+    return log2Of(k, entry, z * entry.invc - 1.0);
+}
+
+// x positive and finite, denormals too, which widen to normal doubles.
+double wideLog2(float x) {
+    const Reduced red = reduce(static_cast<double>(x));
+    return log2Of(red.k, *red.entry, red.r);
+}
+
+// y = n / 256 + f with n whole and |f| <= 1/512; steps holds n in its low
+// bits, two's complement, for |y| below 2^43.
+struct Exp2Argument {
+    std::uint64_t steps;
+    double f;
+};
+
+[[gnu::always_inline]] inline Exp2Argument exp2Argument(double y) {
+    const double shifted = y + kExp2Shift;
+    return Exp2Argument{bitsOf(shifted), y - (shifted - kExp2Shift)};
+}
+
+// 2^y for |y| below 1000.
+[[gnu::always_inline]] inline double exp2Of(Exp2Argument a) {
+    // Past the index bits, the number of 256ths is the whole power of two
+    // to add to the table entry's exponent. Both shifts drop kExp2Shift's
+    // own bits, which are zero below bit 51.
+    const std::uint64_t wholePower = (a.steps >> kExp2IndexBits) << 52;
+    const double scale =
+        doubleOf(bitsOf(kExp2Table[a.steps & ((1 << kExp2IndexBits) - 1)]) + wholePower);
+    const double* c = kExp2Polynomial;
+    const double f = a.f;
+    return scale * ((1.0 + c[0] * f) + (f * f) * (c[1] + c[2] * f));
+}
+
+// Double-double arithmetic: each operation's result off by at most 2^-104
+// of itself. Exact sums and products rely on every operation being rounded
+// on its own (no fused multiply-add), as every build here compiles.
+Pair twoSum(double a, double b) {
+    const double s = a + b;
+    const double bPart = s - a;
+    return Pair{s, (a - (s - bPart)) + (b - bPart)};
+}
+
+Pair fastTwoSum(double a, double b) { // |a| >= |b|, or a = 0
+    const double s = a + b;
+    return Pair{s, b - (s - a)};
+}
+
+Pair split(double a) {
+    const double c = 134217729.0 * a; // 2^27 + 1
+    const double high = c - (c - a);
+    return Pair{high, a - high};
+}
+
+Pair twoProduct(double a, double b) {
+    const double product = a * b;
+    const Pair as = split(a);
+    const Pair bs = split(b);
+    const double error =
+        ((as.hi * bs.hi - product) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+    return Pair{product, error};
+}
+
+Pair times(Pair a, double b) {
+    const Pair product = twoProduct(a.hi, b);
+    return fastTwoSum(product.hi, product.lo + a.lo * b);
+}
+
+Pair plus(Pair a, Pair b) {
+    const Pair high = twoSum(a.hi, b.hi);
+    const Pair low = twoSum(a.lo, b.lo);
+    const Pair sum = fastTwoSum(high.hi, high.lo + low.hi);
+    return fastTwoSum(sum.hi, sum.lo + low.lo);
+}
+
+// log2(v) to 2^-98 relative, v positive and normal with at most 29
+// significant bits.
+Pair accurateLog2(double v) {
+    const Reduced red = reduce(v);
+    constexpr std::size_t terms = sizeof kLog2Series / sizeof kLog2Series[0];
+    Pair series = kLog2Series[terms - 1];
+    for (std::size_t n = terms - 1; n-- > 0;) {
+        series = plus(times(series, red.r), kLog2Series[n]);
+    }
+    const Pair whole{static_cast<double>(red.k), 0.0};
+    const Pair table{red.entry->log2OfInverse, kLog2InverseRest[red.entry - kLog2Table]};
+    return plus(plus(whole, table), times(series, red.r));
+}
+
+// v = odd * 2^exponent; v positive and finite.
+struct Dyadic {
+    std::uint64_t odd;
+    int exponent;
+};
+
+Dyadic dyadicOf(double v) {
+    const std::uint64_t bits = bitsOf(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t odd = bits & 0xFFFFFFFFFFFFF;
+    int exponent = biased - 1075;
+    if (biased != 0) {
+        odd |= std::uint64_t{1} << 52;
+    } else {
+        exponent = -1074;
+    }
+    while ((odd & 1) == 0) {
+        odd >>= 1;
+        ++exponent;
+    }
+    return Dyadic{odd, exponent};
+}
+
+// Whether base^n equals target exactly; base at least 3.
+bool powerEquals(std::uint64_t base, std::uint64_t n, std::uint64_t target) {
+    std::uint64_t power = 1;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (power > target / base) {
+            return false;
+        }
+        power *= base;
+    }
+    return power == target;
+}
+
+// Whether x^p is exactly m. x positive and finite, p finite and not zero,
+// m a midpoint between two floats, of at most 25 significant bits. The
+// cases are those listed at the top of this file.
+bool isMidpointPower(float x, float p, double m) {
+    const Dyadic base = dyadicOf(static_cast<double>(x));
+    const Dyadic midpoint = dyadicOf(m);
+    if (base.odd == 1) {
+        // x^p = 2^(E p); E p is exact in double (9 bits times 24).
+        return midpoint.odd == 1 && static_cast<double>(base.exponent) * static_cast<double>(p) ==
+                                        static_cast<double>(midpoint.exponent);
+    }
+    if (p < 0.0f) {
+        return false;
+    }
+    const Dyadic exponent = dyadicOf(static_cast<double>(p));
+    const std::int64_t e = base.exponent;
+    const std::int64_t a = midpoint.exponent;
+    if (exponent.exponent >= 0) {
+        // p = n, whole: X^n = M and E n = a. With X >= 3 and M below 2^25,
+        // n is at most 15.
+        if (exponent.exponent > 4) {
+            return false;
+        }
+        const std::uint64_t n = exponent.odd << exponent.exponent;
+        return powerEquals(base.odd, n, midpoint.odd) && e * static_cast<std::int64_t>(n) == a;
+    }
+    // p = P / 2^j: X^P = M^(2^j) and E P = a 2^j. M^(2^j) must fit in 64
+    // bits for X^P to equal it, X^P being below 2^64 before it can.
+    const int j = -exponent.exponent;
+    if (j > 5) {
+        return false;
+    }
+    std::uint64_t target = midpoint.odd;
+    for (int i = 0; i < j; ++i) {
+        if (target > 0xFFFFFFFFu) {
+            return false;
+        }
+        target *= target;
+    }
+    const std::int64_t P = static_cast<std::int64_t>(exponent.odd);
+    return powerEquals(base.odd, exponent.odd, target) && e * P == a * (std::int64_t{1} << j);
+}
+
+bool isEven(float f) {
+    return (bitsOf(f) & 1u) == 0;
+}
+
+// The exact power lies between two neighbouring floats, low and high, close
+// to the midpoint between them: decides which it rounds to.
+[[gnu::noinline, gnu::cold]] float nearerOfTwo(float x, float p, float low, float high) {
+    // low + high is exact in double, and so is its half; past the largest
+    // float the midpoint is 2^128 - 2^103.
+    const double midpoint = bitsOf(high) == 0x7F800000u
+                                ? 0x1.ffffffp127
+                                : (static_cast<double>(low) + static_cast<double>(high)) * 0.5;
+    if (isMidpointPower(x, p, midpoint)) {
+        return isEven(low) ? low : high;
+    }
+    const Pair y = times(accurateLog2(static_cast<double>(x)), static_cast<double>(p));
+    const Pair logMidpoint = accurateLog2(midpoint);
+    const Pair difference = plus(y, Pair{-logMidpoint.hi, -logMidpoint.lo});
+    return difference.hi > 0.0 ? high : low;
+}
+
+bool isOrdinary(std::uint32_t magnitudeBits) {
+    // Zero wraps round to the top: true for (0, infinity) alone.
+    return magnitudeBits - 1u < 0x7F7FFFFFu;
+}
+
+// The sign bit clear, normal and finite.
+bool isPositiveNormal(std::uint32_t bits) {
+    return bits - 0x00800000u < 0x7F000000u;
+}
+
+float specialPower(float x, float p);
+
+// The power of a positive finite x for y = p log2(x) where the fast path
+// does not decide: the rounding test fails, y lies beyond the fast range, or
+// p is infinite, not a number or zero.
+[[gnu::noinline, gnu::cold]] float otherPower(float x, float p, double y) {
+    if (!isOrdinary(bitsOf(p) & 0x7FFFFFFFu)) {
+        return specialPower(x, p);
+    }
+    // Below 2^-160 every power rounds to zero and above 2^140 to infinity.
     y = y < -160.0 ? -160.0 : y;
     y = y > 140.0 ? 140.0 : y;
-    const double shifted = y + kExp2Shift;
-    const std::uint64_t steps = bitsOf(shifted);
-    const double f = y - (shifted - kExp2Shift);
-    // Past the index bits, the number of 64ths is the whole power of two to
-    // add to the table entry's exponent. Both shifts drop kExp2Shift's own
-    // bits, which are zero below bit 18.
-    const std::uint64_t wholePower = (steps >> kExp2IndexBits) << 52;
-    const double scale =
-        doubleOf(bitsOf(kExp2Table[steps & ((1 << kExp2IndexBits) - 1)]) + wholePower);
-    return scale + scale * (f * polynomial(kExp2Polynomial, f));
-}
-
-// A double beyond the float range has no float value in the language's
-// terms; IEEE rounding sends it to infinity from halfway past the largest
-// float on, and so does this.
-float roundedToFloat(double power) {
-    if (power >= 0x1.ffffffp127) {
-        return std::numeric_limits<float>::infinity();
+    const double power = exp2Of(exp2Argument(y));
+    const float low = roundedToFloat(power * kBelow);
+    const float high = roundedToFloat(power * kAbove);
+    if (low == high) {
+        return low;
     }
-    return static_cast<float>(power);
+    return nearerOfTwo(x, p, low, high);
 }
 
-// m positive and finite, p finite and not zero.
-float magnitudePower(float m, float p) {
-    return roundedToFloat(twoToThe(static_cast<double>(p) * log2OfPositive(m)));
+// x positive and finite, p any float, log2x from fastLog2 or wideLog2.
+[[gnu::always_inline]] inline float positivePower(float x, float p, double log2x) {
+    const double y = static_cast<double>(p) * log2x;
+    const Exp2Argument a = exp2Argument(y);
+    // A y that is infinite, not a number or beyond 2^43 lands outside too.
+    if (a.steps - kLowestFastSteps < kFastSteps) {
+        const double power = exp2Of(a);
+        // The 29 bits below the float's last place farther than 2^13 from
+        // their midpoint pattern 2^28.
+        if (((bitsOf(power) - (kMidpointBits - kMargin)) & kBelowFloatBits) > 2 * kMargin) {
+            return roundedToFloat(power);
+        }
+    }
+    return otherPower(x, p, y);
 }
 
 // m zero or infinite, or p zero or infinite; neither a NaN: the limits.
@@ -287,53 +1268,10 @@ float quieted(std::uint32_t nanBits) {
     return floatOf(nanBits | 0x400000);
 }
 
-bool isOrdinary(std::uint32_t magnitudeBits) {
-    // Zero wraps round to the top: true for (0, infinity) alone.
-    return magnitudeBits - 1u < 0x7F7FFFFFu;
-}
-
-} // namespace
-
-void gammaPower3(float& r, float& g, float& b, float p) {
-    if (p == 1.0f) {
-        return;
-    }
-    const std::uint32_t pBits = bitsOf(p) & 0x7FFFFFFFu;
-    if (!isOrdinary(pBits)) {
-        r = gammaPower(r, p);
-        g = gammaPower(g, p);
-        b = gammaPower(b, p);
-        return;
-    }
-    // For a finite channel that is not zero only the exponent decides
-    // whether its sign stays.
-    const std::uint32_t signKept = powerSign(0x80000000u, true, parityOf(pBits));
-    // Stage by stage over the three channels, so that their independent
-    // chains of operations overlap; a channel that is zero, infinite or not
-    // a number goes its own way, by the same rules, while its lane works on
-    // a stand-in of 1.
-    float* channels[3] = {&r, &g, &b};
-    std::uint32_t bits[3];
-    bool ordinary[3];
-    double logs[3];
-    for (int i = 0; i < 3; ++i) {
-        bits[i] = bitsOf(*channels[i]);
-        ordinary[i] = isOrdinary(bits[i] & 0x7FFFFFFFu);
-    }
-    for (int i = 0; i < 3; ++i) {
-        logs[i] = log2OfPositive(ordinary[i] ? floatOf(bits[i] & 0x7FFFFFFFu) : 1.0f);
-    }
-    const double wideP = static_cast<double>(p);
-    for (int i = 0; i < 3; ++i) {
-        const float power = roundedToFloat(twoToThe(wideP * logs[i]));
-        *channels[i] = ordinary[i] ? floatOf(bitsOf(power) | (bits[i] & signKept))
-                                   : gammaPower(*channels[i], p);
-    }
-}
-
-float gammaPower(float x, float p) {
-    // The channel itself, bit for bit, and at once: a new map (overall gamma
-    // 1, no random span) raises to exactly 1.
+// Every pair but a positive normal channel with a finite non-zero exponent.
+[[gnu::noinline]] float specialPower(float x, float p) {
+    // The channel itself, bit for bit: a power of 1 returns even a NaN as
+    // it is.
     if (p == 1.0f) {
         return x;
     }
@@ -346,7 +1284,7 @@ float gammaPower(float x, float p) {
     }
     float power;
     if (isOrdinary(mBits) && isOrdinary(pBits)) {
-        power = magnitudePower(floatOf(mBits), p);
+        power = positivePower(floatOf(mBits), p, wideLog2(floatOf(mBits)));
     } else if (mBits > 0x7F800000u) {
         return quieted(xBits);
     } else if (pBits > 0x7F800000u) {
@@ -356,4 +1294,32 @@ float gammaPower(float x, float p) {
     }
     return floatOf(bitsOf(power) |
                    powerSign(xBits & 0x80000000u, isOrdinary(mBits), parityOf(pBits)));
+}
+
+} // namespace
+
+float gammaPower(float x, float p) {
+    if (isPositiveNormal(bitsOf(x))) {
+        return positivePower(x, p, fastLog2(x));
+    }
+    return specialPower(x, p);
+}
+
+void gammaPower3(float& r, float& g, float& b, float p) {
+    // A new map (overall gamma 1, no random span) raises to exactly 1.
+    if (p == 1.0f) {
+        return;
+    }
+    if (isPositiveNormal(bitsOf(r)) && isPositiveNormal(bitsOf(g)) && isPositiveNormal(bitsOf(b)) &&
+        isOrdinary(bitsOf(p) & 0x7FFFFFFFu)) {
+        // Three independent chains of the same operations, which the
+        // processor overlaps.
+        r = positivePower(r, p, fastLog2(r));
+        g = positivePower(g, p, fastLog2(g));
+        b = positivePower(b, p, fastLog2(b));
+        return;
+    }
+    r = gammaPower(r, p);
+    g = gammaPower(g, p);
+    b = gammaPower(b, p);
 }
