@@ -111,9 +111,13 @@ def main():
 
     steps = 1 << EXP2_INDEX_BITS
     half = mp.mpf(1) / (2 * steps)
-    print("// exp2 table: 2^(j / %d)" % steps)
+    # Each entry's bits less j << (52 - EXP2_INDEX_BITS): adding n shifted
+    # that far, index bits and all, puts the whole part of n / steps into
+    # the exponent.
+    print("// exp2 table: the bits of 2^(j / %d) less j << %d" % (steps, 52 - EXP2_INDEX_BITS))
     for j in range(steps):
-        print("    %s," % hex_double(mp.power(2, mp.mpf(j) / steps)))
+        bits = struct.unpack("<Q", struct.pack("<d", float(mp.power(2, mp.mpf(j) / steps))))[0]
+        print("    0x%016X," % (bits - (j << (52 - EXP2_INDEX_BITS))))
     exp2m1_over_f = lambda f: (mp.power(2, f) - 1) / f if f != 0 else mp.log(2)
     b = fit(exp2m1_over_f, -half, half, EXP2_DEGREE + 1)
     exp_err = worst_error(
