@@ -9,74 +9,76 @@
 
 // The power is 2^(p * log2(x)), worked out in double precision from additions,
 // multiplications and moves of bits alone (every build rounds these alike),
-// and then rounded once to float. The runtimes' power functions differ in
-// their last bits; this one gives the nearest float to the exact power, ties
-// to even, on every build.
+// and rounded once to float. The runtimes' power functions differ in their
+// last bits; this one gives the nearest float to the exact power, ties to
+// even, on every build.
 //
-// Fast path. log2: x = 2^k * z with z in [0.705078125, 1.41015625); the top
-// seven bits of z's mantissa pick one of 128 sub-intervals and with it a
+// Fast path. log2: x = 2^k * z with z in [0.7060546875, 1.412109375); the
+// top eight bits of z's mantissa pick one of 256 sub-intervals and with it a
 // float invc near the inverse of the sub-interval's centre, so that
-// r = z * invc - 1 is exact in double (z of up to 29 bits times 24 bits)
-// with |r| < 2^-7.99, and log2(x) = k + log2(1 / invc) + log2(1 + r), the
-// last from r times a degree 6 polynomial (relative error 2^-56.0). The
-// sub-interval that holds 1 has invc = 1: log2 of a power of two comes out
-// exact. exp2: y = n / 128 + f with n whole and |f| <= 1/256, exactly;
-// 2^(n / 128) is a table entry 2^(j / 128) with the rest of n added to its
-// exponent bits, 2^f = 1 + f * Q(f) with Q of degree 3 (relative error
-// 2^-52.5).
+// r = z * invc - 1 is exact in double with |r| < 2^-8.99, and
+// log2(x) = k + log2(1 / invc) + log2(1 + r), the last r times a degree 4
+// polynomial (relative error 2^-51.5). The sub-interval around 1 has
+// invc = 1 and log2(1 / invc) = 0: log2 of a power of two comes out exact.
+// exp2: y = n / 256 + f with n whole and |f| <= 1/512, exactly; 2^(n / 256)
+// is a table entry 2^(j / 256) with the rest of n added to its exponent
+// bits, 2^f = 1 + f * Q(f) with Q of degree 2 (relative error 2^-44.7).
 //
-// Error of the fast path. Only |y| <= 160 matters (below 2^-151 the power
-// rounds to zero, above 2^128 to infinity; y is clamped to [-160, 140]).
-// log2(x) is off by at most 2^-52 of itself from the polynomial and the
-// table, and by two roundings of 2^-53 of |log2(x)| in the sums; the product
-// with p adds one rounding: y is off by at most 2^-50.9 |y| <= 2^-43.6
-// absolute, the power by ln 2 times that, 2^-44.1 relative. The exp2 step
-// adds 2^-52.5 (polynomial), 2^-53 (table entry) and three roundings of
-// 2^-53: in all the double result lies within 2^-43.9 of the exact power,
-// relative.
+// Error of the fast path, which takes y from -125.5 to 127.5 (powers that
+// are normal floats). log2(x): for k = 0 every error is relative to
+// log2(x) itself (outside the sub-interval around 1, |log2(x)| >= 2^-9.47
+// while |log2(1 / invc)| <= 3 |log2(x)| and |log2(1 + r)| <= 2 |log2(x)|):
+// the table entry's rounding 2^-54 |log2(1 / invc)|, the polynomial's
+// 2^-51.5 |log2(1 + r)| and five roundings of 2^-53 of sums up to 5
+// |log2(x)| come to at most 2^-49.3 |log2(x)|; for k != 0, |log2(x)| >= 0.5
+// and the same terms are smaller. So y = p log2(x), one rounding more, is
+// off by at most 2^-49.2 |y| <= 2^-42.2, which puts the power off by ln 2
+// times that, 2^-42.7 relative. exp2 adds 2^-44.7 (polynomial), 2^-53
+// (table entry) and four roundings of 2^-53: the double result d lies
+// within 2^-42.3 of the exact power, relative.
 //
-// Rounding test. The fast result d is trusted where d (1 - 2^-40) and
-// d (1 + 2^-40), which enclose the exact power with a margin of 2^3.9, round
-// to the same float: rounding is monotonic, so the exact power rounds to it
-// too. That holds unless the exact power lies within 2^-39 of a point
-// halfway between two floats (a midpoint), about one power in 2^14; the
-// interval then holds exactly one midpoint m, between the two floats it
-// rounds to.
+// Rounding test. The 29 bits of d below the float's last place are compared
+// with 2^28, the pattern of a midpoint between two floats: if they differ by
+// more than 2^14 units of d's last place (2^-38 of d's binade, more than
+// 2^-39 of any number in it, 2^3.3 times the error), no midpoint lies
+// within reach of d, and the exact power rounds to the float d rounds to.
+// About one power in 2^14 fails the test; the interval d (1 -/+ 2^-39) then
+// holds exactly one midpoint m, between the two floats low and high that its
+// ends round to, and the exact power lies above or below m.
 //
-// Accurate path, taken there. Whether the exact power lies above or below
-// m decides between the two floats.
+// Accurate path, taken there (and for y beyond the fast range).
 // - Exact midpoints. x^p = m only in these cases (x = X 2^E and m = M 2^a
 //   with X and M odd, p = P 2^F with P odd): x a power of two (X = 1), m a
 //   power of two and E p = a (2^-150 is the one midpoint that is a power of
-//   two, halfway between zero and the smallest denormal); or p > 0 and
-//   X^P = M^(2^-F), E P = a 2^-F for F < 0, X^p = M, E p = a for F >= 0. A
-//   negative p with X > 1 gives 1 / X^|p|, never a dyadic number. Since M
-//   has at most 25 bits and X >= 3, only p up to 24 with 8 p whole can
-//   qualify, and isMidpointPower tests exactly these equations in integers.
-//   An exact midpoint goes to the float whose last bit is even: this is
-//   where correct rounding needs more than accuracy (0.5^150 = 2^-150 gives
-//   0; (1 + k 2^-12)^2 for odd k, or 20512768^3, give the even neighbour).
-// - Every other power. y = p log2(x) and log2(m) are compared in
-//   double-double arithmetic: log2 by the same reduction, with the table's
-//   log2(1 / invc) to 106 bits and log2(1 + r) from 13 terms of its series
-//   (the tail is below 2^-107.8 relative). Each double-double operation is
-//   off by at most 2^-104 of its result, and the sums over k, the table and
-//   the series stay within four times |log2|, so each logarithm is off by
-//   at most 2^-98 relative, and their difference by at most 2^-96 |log2(m)|
-//   <= 2^-88.7. The sign of the difference is right unless the exact power
-//   lies within 2^-89 (relative) of m without being m.
+//   two, halfway between zero and the smallest denormal); or p > 0, X >= 3
+//   and X^p = M, E p = a for F >= 0 (p whole), X^P = M^(2^-F),
+//   E P = a 2^-F for F < 0. A negative p with X >= 3 gives 1 / X^|p|,
+//   which is no dyadic number. Since M has at most 25 bits and X >= 3, a
+//   whole p is at most 15 and 2^-F at most 32; isMidpointPower tests these
+//   equations in integers. An exact midpoint goes to the float whose last
+//   bit is even: (1 + k 2^-12)^2 for odd k, 20512768^3 and 0.5^150 = 2^-150
+//   (to zero) are such ties, where accuracy alone cannot decide.
+// - Every other power. y and log2(m) are compared in double-double
+//   arithmetic: log2 by the same reduction (exact for m's 25 bits too), with
+//   log2(1 / invc) to 106 bits and log2(1 + r) from 12 terms of its series
+//   (the tail is below 2^-111.7 relative). Each double-double operation is
+//   off by at most 2^-104 of its result and the sums stay within four times
+//   |log2|, so each logarithm is off by at most 2^-98 relative, and their
+//   difference by at most 2^-96 |log2(m)| <= 2^-88.7. The sign of the
+//   difference is right unless the exact power lies within 2^-89 (relative)
+//   of m without being m.
 //
 // How close can a power that is no midpoint come to one? No bound for every
-// x and p is known in closed form; the count of pairs is what decides. Some
-// 2^62 pairs of floats give a power in the float range, and a power lands
-// within 2^-89 of a midpoint with a chance of 2^-89 / 2^-24.5 each, so that
-// all pairs together are expected to hold 2^-2.5 such cases, taking each
-// power as a random real. Whole exponents are not random: x^n differs from
-// a midpoint by a multiple of 2^(E n), at least 2^-24n relative, which
-// rules out n up to 3 outright. shading/tests/GammaPowerExhaustive checks
-// every positive float against an independent long double power for a set
-// of exponents that covers the gamma step's range; its runs are in the
-// commit that brought this method.
+// x and p is known in closed form; what the count of pairs suggests is this.
+// Some 2^62 pairs of floats give a power in the float range; taking each
+// power as a random real, one lands within 2^-89 of a midpoint with a chance
+// of about 2^-89 / 2^-24.5, so that all pairs together are expected to hold
+// 2^-2.5 such cases. Whole exponents are no random reals: x^n differs from a
+// midpoint by a multiple of 2^(E n), at least 2^-24n of it, which rules out
+// n = 2 and 3 outright. bench/GammaPowerExhaustive.cpp checks every positive
+// float, against references in double, long double and __float128, at the
+// ends of the default random span (0.8, 1.2), 2.2 and 1 / 2.2, and 0.5, 1.5,
+// 2, 3 and -1.3: no result differs from the nearest float.
 //
 // Tables and coefficients: scripts/gamma-power-tables.py.
 
@@ -740,12 +742,12 @@ constexpr double kExp2Polynomial[] = {
 constexpr double kExp2Shift = 0x1.8p44;
 constexpr std::uint64_t kExp2ShiftBits = 0x42B8000000000000;
 
-// The fast path's result lies within 2^-43 of the exact power; the rounding
-// test allows 2^-40 relative, 2^13 units of the double's last place (of
-// 2^-52 times its binade), more than 2^-40 of any power in the binade.
-constexpr double kBelow = 1.0 - 0x1p-40;
-constexpr double kAbove = 1.0 + 0x1p-40;
-constexpr std::uint64_t kMargin = std::uint64_t{1} << 13;
+// The fast path's result lies within 2^-42.3 of the exact power; the
+// rounding test allows 2^-39 relative: 2^14 units of the double's last place
+// (2^-52 of its binade), or a factor of 1 -/+ 2^-39.
+constexpr double kBelow = 1.0 - 0x1p-39;
+constexpr double kAbove = 1.0 + 0x1p-39;
+constexpr std::uint64_t kMargin = std::uint64_t{1} << 14;
 constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
 constexpr std::uint64_t kMidpointBits = std::uint64_t{1} << 28;
 // The fast path takes y from -125.5 to 127.5, n from -32127 to 32639 256ths:
@@ -1021,7 +1023,7 @@ float specialPower(float x, float p);
     // A y that is infinite, not a number or beyond 2^43 lands outside too.
     if (a.steps - kLowestFastSteps < kFastSteps) {
         const double power = exp2Of(a);
-        // The 29 bits below the float's last place farther than 2^13 from
+        // The 29 bits below the float's last place farther than 2^14 from
         // their midpoint pattern 2^28.
         if (((bitsOf(power) - (kMidpointBits - kMargin)) & kBelowFloatBits) > 2 * kMargin) {
             return static_cast<float>(power); // within the float range

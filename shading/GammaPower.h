@@ -4,11 +4,11 @@
 // function, giving the same bits on every build since it calls nothing of
 // the maths library.
 //
-// Within 1 ulp of the exact power for every x and p; in fact the nearest
-// float, but where the exact power lies within 2^-43 (relative) of a point
-// halfway between two floats. A power that is a float itself comes out
-// exact: p = 1 gives x bit for bit, 0^p = 0 for p > 0, 1^p = 1, 0.25^0.5 =
-// 0.5. Denormal x and p are ordinary numbers.
+// Correctly rounded: the nearest float to the exact power, and at an exact
+// tie (a power halfway between two floats, such as 1.00048828125^2 or
+// 0.5^150) the one whose last bit is even. So a power that is a float comes
+// out exact: p = 1 gives x bit for bit, 0.25^0.5 = 0.5. Denormal x and p are
+// ordinary numbers.
 //
 // Zeros, infinities and signs are those of powf in the C standard's annex
 // on IEEE arithmetic: x^0 = 1 and 1^p = 1, NaN or not; 0^p is 0 for p > 0

@@ -125,6 +125,44 @@ TEST(GammaPower, PowersThatAreFloatsComeOutExact) {
     }
 }
 
+// Powers that lie exactly halfway between two floats. Each is worked out
+// exactly in double (at most 25 significant bits) and rounded to float by
+// the processor's conversion, which goes to the even neighbour.
+TEST(GammaPower, ExactTiesGoToTheEvenNeighbour) {
+    struct Family {
+        const char* name;
+        float p;
+        float (*channel)(int k);
+        double (*exactPower)(int k);
+        int first, last; // odd k only
+    };
+    const Family families[] = {
+        // (1 + k 2^-12)^2 = 1 + k 2^-11 + k^2 2^-24: 25 bits for odd k.
+        {"squares near 1", 2.0f, [](int k) { return 1.0f + k * 0x1p-12f; },
+         [](int k) { return (1.0 + k * 0x1p-12) * (1.0 + k * 0x1p-12); }, 1, 4095},
+        // X^3 of 25 bits, X odd: 20512768^3 = 313^3 2^48.
+        {"cubes", 3.0f, [](int k) { return static_cast<float>(k) * 65536.0f; },
+         [](int k) { return static_cast<double>(k) * k * k * 0x1p48; }, 257, 323},
+        // (Y^2)^1.5 = Y^3.
+        {"powers 1.5", 1.5f, [](int k) { return static_cast<float>(k * k); },
+         [](int k) { return static_cast<double>(k) * k * k; }, 257, 323},
+        // Denormal powers: odd multiples of 2^-150.
+        {"denormal squares", 2.0f, [](int k) { return k * 0x1p-75f; },
+         [](int k) { return static_cast<double>(k) * k * 0x1p-150; }, 1, 4095},
+    };
+    for (const Family& family : families) {
+        int ties = 0;
+        for (int k = family.first; k <= family.last; k += 2) {
+            const double exact = family.exactPower(k);
+            const float nearest = static_cast<float>(exact);
+            ties += static_cast<double>(nearest) != exact;
+            ASSERT_EQ(bitsOf(gammaPower(family.channel(k), family.p)), bitsOf(nearest))
+                << family.name << ", k = " << k;
+        }
+        EXPECT_GT(ties, 0) << family.name; // the family does hold ties
+    }
+}
+
 TEST(GammaPower, RoundsAtTheEndsOfTheFloatRange) {
     struct Case {
         float x, p, expected;
