@@ -1,7 +1,12 @@
 #include "host/ColorConversion.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +14,124 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The conversions as they were first written, branch by branch: the
+// branch-free ones must give the same bits, every stored colour depending
+// on them.
+Color branchingRGBtoHSV(Color rgb) {
+    float maxc = rgb.r;
+    if (rgb.g > maxc) {
+        maxc = rgb.g;
+    }
+    if (rgb.b > maxc) {
+        maxc = rgb.b;
+    }
+    float minc = rgb.r;
+    if (rgb.g < minc) {
+        minc = rgb.g;
+    }
+    if (rgb.b < minc) {
+        minc = rgb.b;
+    }
+    const float delta = maxc - minc;
+    float saturation = 0.0f;
+    if (maxc > 0.0f && delta > 0.0f) {
+        saturation = delta / maxc;
+        if (saturation > FLT_MAX) {
+            saturation = FLT_MAX;
+        }
+    }
+    float hue = 0.0f;
+    if (saturation > 0.0f && delta < INFINITY) {
+        if (rgb.r == maxc) {
+            hue = (rgb.g - rgb.b) / delta;
+        } else if (rgb.g == maxc) {
+            hue = 2.0f + (rgb.b - rgb.r) / delta;
+        } else {
+            hue = 4.0f + (rgb.r - rgb.g) / delta;
+        }
+        hue = hue / 6.0f;
+        if (hue < 0.0f) {
+            hue = hue + 1.0f;
+        }
+        if (std::isnan(hue)) {
+            hue = 0.0f;
+        }
+    }
+    return Color(hue, saturation, maxc);
+}
+
+Color branchingHSVtoRGB(Color hsv) {
+    const float hue = hsv.r;
+    const float saturation = hsv.g;
+    const float value = hsv.b;
+    if (!(saturation > 0.0f)) {
+        return Color(value, value, value);
+    }
+    float sector = hue * 6.0f;
+    if (!(sector >= 0.0f && sector < 6.0f)) {
+        sector = sector - 6.0f * std::floor(sector / 6.0f);
+        if (!(sector >= 0.0f && sector < 6.0f)) {
+            sector = 0.0f;
+        }
+    }
+    const int index = static_cast<int>(sector);
+    const float fraction = sector - static_cast<float>(index);
+    const float p = value * (1.0f - saturation);
+    const float q = value * (1.0f - saturation * fraction);
+    const float t = value * (1.0f - saturation * (1.0f - fraction));
+    switch (index) {
+    case 0:
+        return Color(value, t, p);
+    case 1:
+        return Color(q, value, p);
+    case 2:
+        return Color(p, value, t);
+    case 3:
+        return Color(p, q, value);
+    case 4:
+        return Color(t, p, value);
+    default:
+        return Color(value, p, q);
+    }
+}
+
+bool sameBits(const Color& a, const Color& b) {
+    return std::memcmp(&a.r, &b.r, sizeof(float)) == 0 &&
+           std::memcmp(&a.g, &b.g, sizeof(float)) == 0 &&
+           std::memcmp(&a.b, &b.b, sizeof(float)) == 0;
+}
+
+// Every triple of a set of awkward components, and random colours around
+// the unit cube, converted both ways.
+TEST(ColorConversion, SameBitsAsTheBranchingConversions) {
+    std::vector<float> components = {kNaN,   kInf,  -kInf, 0.0f,        -0.0f, 1e-45f,  -1e-45f,
+                                     1e-30f, 0.1f,  0.25f, 1.0f / 3.0f, 0.5f,  0.999f,  1.0f,
+                                     -0.5f,  -1.0f, 2.0f,  6.0f,        1e30f, FLT_MAX, -FLT_MAX};
+    std::vector<Color> colours;
+    for (float r : components) {
+        for (float g : components) {
+            for (float b : components) {
+                colours.emplace_back(r, g, b);
+            }
+        }
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> around(-0.25f, 1.25f);
+    std::uniform_int_distribution<int> level(0, 255);
+    for (int i = 0; i < 200000; ++i) {
+        colours.emplace_back(around(random), around(random), around(random));
+        colours.emplace_back(level(random) / 255.0f, level(random) / 255.0f,
+                             level(random) / 255.0f);
+    }
+    for (const Color& c : colours) {
+        ASSERT_TRUE(sameBits(RGBtoHSV(c), branchingRGBtoHSV(c))) << c.r << "," << c.g << "," << c.b;
+        ASSERT_TRUE(sameBits(HSVtoRGB(c), branchingHSVtoRGB(c))) << c.r << "," << c.g << "," << c.b;
+        const Color hsv = branchingRGBtoHSV(c);
+        ASSERT_TRUE(sameBits(HSVtoRGB(hsv), branchingHSVtoRGB(hsv)))
+            << c.r << "," << c.g << "," << c.b;
+    }
+}
 
 struct HsvCase {
     Color rgb;
