@@ -5,6 +5,9 @@
 #include "host/BitmapWarnings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 struct BitmapImageData {
     OIIO::TextureSystem::TextureHandle* handle;
@@ -54,6 +57,16 @@ void BitmapImage::Open(const std::string& name) {
     data.reset();
     told = false;
     if (file.empty()) {
+        return;
+    }
+    // A file that cannot be opened at all is told at once, with the
+    // system's reason: the image library would try every format it knows
+    // on it first, tens of microseconds a file.
+    if (std::FILE* probe = std::fopen(file.c_str(), "rb")) {
+        std::fclose(probe);
+    } else {
+        WarnUnreadableBitmap(file, std::strerror(errno));
+        told = true;
         return;
     }
     BitmapCache& cache = BitmapCache::Get();

@@ -62,6 +62,7 @@ bool typeReads(int defType, int asType) {
 
 IParamBlock2::IParamBlock2(ParamBlockDesc2* d) : desc(d) {
     values.resize(static_cast<std::size_t>(desc->Count()));
+    holders.resize(values.size());
     for (int i = 0; i < desc->Count(); ++i) {
         const ParamDef& def = desc->ParamAt(i);
         Value& value = values[i];
@@ -335,16 +336,27 @@ RefTargetHandle IParamBlock2::GetReference(int i) {
 
 void IParamBlock2::SetReference(int i, RefTargetHandle rtarg) {
     int param = 0, entry = 0;
-    if (refSlot(i, param, entry)) {
-        values[param].maps[entry] = static_cast<Texmap*>(rtarg);
+    if (!refSlot(i, param, entry)) {
+        return;
+    }
+    Texmap*& slot = values[param].maps[entry];
+    std::unordered_map<RefTargetHandle, int>& held = holders[param];
+    if (slot) {
+        const auto found = held.find(slot);
+        if (found != held.end() && --found->second == 0) {
+            held.erase(found);
+        }
+    }
+    slot = static_cast<Texmap*>(rtarg);
+    if (slot) {
+        ++held[slot];
     }
 }
 
 RefResult IParamBlock2::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID&,
                                          RefMessage message) {
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
-        const std::vector<Texmap*>& maps = values[i].maps;
-        if (std::find(maps.begin(), maps.end(), hTarget) != maps.end()) {
+        if (holders[i].count(hTarget) != 0) {
             lastNotifyParamID = desc->ParamAt(i).ID;
             if (message == REFMSG_TARGET_DELETED) {
                 // The entry is about to be cleared: the table changes.
@@ -457,6 +469,7 @@ IOResult IParamBlock2::Load(ILoad* iload) {
                        (isTableType(def.type) || n == 1)) {
                 // The entries come back as the block's references.
                 value.maps.assign(static_cast<std::size_t>(n), nullptr);
+                holders[index].clear();
             } else {
                 result = IO_ERROR;
             }

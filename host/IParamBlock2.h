@@ -6,6 +6,7 @@
 #include "host/ParamBlockDesc2.h"
 #include "host/ReferenceTarget.h"
 
+#include <unordered_map>
 #include <vector>
 
 class Texmap;
@@ -90,6 +91,10 @@ class HOST_API IParamBlock2 : public ReferenceTarget {
 
     ParamBlockDesc2* desc;
     std::vector<Value> values; // in the descriptor's parameter order
+    // For each parameter, how many of its entries hold each target: a
+    // target's notification finds its parameter at once, however long the
+    // table.
+    std::vector<std::unordered_map<RefTargetHandle, int>> holders;
     ParamID lastNotifyParamID = -1;
 };
 
