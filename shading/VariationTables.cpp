@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <new>
 
 namespace {
 
@@ -11,11 +10,51 @@ bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// One factor's values as a variation, the others left at zero.
+ColorVariation variationOf(FactorKind kind, float occ, float rnd, float all) {
+    ColorVariation v{};
+    switch (kind) {
+    case FactorKind::Exponent:
+        v.occGamma = occ;
+        v.rndGamma = rnd;
+        v.allGamma = all;
+        break;
+    case FactorKind::Turns:
+        v.occHue = occ;
+        v.rndHue = rnd;
+        v.allHue = all;
+        break;
+    case FactorKind::Saturation:
+        v.occSat = occ;
+        v.rndSat = rnd;
+        v.allSat = all;
+        break;
+    }
+    return v;
+}
+
+float factorOf(FactorKind kind, const ColorVariation& v, int draw) {
+    switch (kind) {
+    case FactorKind::Exponent:
+        return gammaExponent(v, draw);
+    case FactorKind::Turns:
+        return hueShift(v, draw);
+    case FactorKind::Saturation:
+    default:
+        return saturationScale(v, draw);
+    }
+}
+
+void fillTable(const FactorSetting& s, float* table) {
+    const ColorVariation v = variationOf(s.kind, s.occ, s.rnd, s.all);
+    for (int draw = 0; draw < VariationTables::kDraws; ++draw) {
+        table[draw] = factorOf(s.kind, v, draw);
+    }
+}
+
 } // namespace
 
-template <typename FactorOfDraw>
-void VariationTables::rebuild(Factor& f, float occ, float rnd, float all,
-                              FactorOfDraw factorOfDraw) {
+void VariationTables::rebuild(Factor& f, FactorKind kind, float occ, float rnd, float all) {
     if (f.built && sameBits(f.occ, occ) && sameBits(f.rnd, rnd) && sameBits(f.all, all)) {
         return;
     }
@@ -29,28 +68,20 @@ void VariationTables::rebuild(Factor& f, float occ, float rnd, float all,
     if (rnd == 0.0f && !(all == 0.0f && std::signbit(all))) {
         f.table.reset();
         f.isConstant = true;
-        f.constant = factorOfDraw(0);
+        f.constant = factorOf(kind, variationOf(kind, occ, rnd, all), 0);
         return;
     }
     f.isConstant = false;
-    if (!f.table) {
-        f.table.reset(new (std::nothrow) float[kDraws]);
-    }
+    f.table = SharedFactorTable(FactorSetting{kind, occ, rnd, all}, fillTable);
     if (!f.table) {
         f.built = false; // try again at the next update
-        return;
-    }
-    for (int draw = 0; draw < kDraws; ++draw) {
-        f.table[draw] = factorOfDraw(draw);
     }
 }
 
 void VariationTables::Rebuild(const ColorVariation& v) {
-    rebuild(exponent, v.occGamma, v.rndGamma, v.allGamma,
-            [&v](int draw) { return gammaExponent(v, draw); });
-    rebuild(turns, v.occHue, v.rndHue, v.allHue, [&v](int draw) { return hueShift(v, draw); });
-    rebuild(saturation, v.occSat, v.rndSat, v.allSat,
-            [&v](int draw) { return saturationScale(v, draw); });
+    rebuild(exponent, FactorKind::Exponent, v.occGamma, v.rndGamma, v.allGamma);
+    rebuild(turns, FactorKind::Turns, v.occHue, v.rndHue, v.allHue);
+    rebuild(saturation, FactorKind::Saturation, v.occSat, v.rndSat, v.allSat);
 }
 
 FactorLookup VariationTables::lookup(const Factor& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shading/ColorVariation.h"
+#include "shading/SharedFactorTables.h"
 
 #include <memory>
 
@@ -20,9 +21,10 @@ struct VariationLookups {
     FactorLookup saturation;
 };
 
-// The tables of one map, kept by its update. A factor costs a table of
-// 32768 floats (128 KiB) only while its random span is non-zero, and is only
-// worked out again when one of its three values changed.
+// The tables of one map, kept by its update. A factor has a table of 32768
+// floats (128 KiB) only while its random span is non-zero, shared with
+// every other map of the same three values (SharedFactorTables.h), and is
+// only looked up again when one of its three values changed.
 class VariationTables {
   public:
     static constexpr int kDraws = 32768;
@@ -32,19 +34,18 @@ class VariationTables {
     // same, only slower.
     void Rebuild(const ColorVariation& v);
     VariationLookups Lookups() const;
-    // Bytes held by the tables now.
+    // Bytes of the tables this map refers to now, shared or not.
     std::size_t MemoryUsed() const;
 
   private:
     struct Factor {
-        std::unique_ptr<float[]> table;
+        std::shared_ptr<const float> table;
         bool isConstant = false;
         float constant = 0.0f;
         bool built = false;
         float occ = 0.0f, rnd = 0.0f, all = 0.0f; // what it was built from
     };
-    template <typename FactorOfDraw>
-    static void rebuild(Factor& f, float occ, float rnd, float all, FactorOfDraw factorOfDraw);
+    static void rebuild(Factor& f, FactorKind kind, float occ, float rnd, float all);
     static FactorLookup lookup(const Factor& f);
 
     Factor exponent, turns, saturation;

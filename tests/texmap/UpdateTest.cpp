@@ -1,6 +1,7 @@
 #include "host/Animate.h"
 #include "host/BitmapTex.h"
 #include "host/UVGen.h"
+#include "shading/SharedFactorTables.h"
 #include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
 
@@ -186,3 +187,51 @@ TEST(MapUpdate, AnAnimatedValueIsReadAgainAtEveryFrameBetweenItsKeys) {
 }
 
 } // namespace
+
+namespace {
+
+Quiltra* mapWithSpans(float rndGamma, float rndHue, float rndSat) {
+    Quiltra* map = newMap();
+    IParamBlock2* block = map->GetParamBlock(0);
+    block->SetValue(rnd_gamma, 0, rndGamma);
+    block->SetValue(rnd_hue, 0, rndHue);
+    block->SetValue(rnd_sat, 0, rndSat);
+    Interval valid = FOREVER;
+    map->Update(0, valid);
+    return map;
+}
+
+} // namespace
+
+// Maps whose spans and distributions are equal look their factors up in the
+// same tables, held once; a table goes with the last map that uses it, and a
+// changed value gives the map a table of its own.
+TEST(MapUpdate, MapsOfEqualSettingsShareTheirFactorTables) {
+    constexpr std::size_t kTable = 32768 * sizeof(float);
+    const std::size_t before = SharedFactorTableBytes();
+    Quiltra* first = mapWithSpans(0.2f, 15.0f, 10.0f);
+    Quiltra* second = mapWithSpans(0.2f, 15.0f, 10.0f);
+    EXPECT_EQ(first->shading.factors.exponent.table, second->shading.factors.exponent.table);
+    EXPECT_EQ(first->shading.factors.turns.table, second->shading.factors.turns.table);
+    EXPECT_EQ(first->shading.factors.saturation.table, second->shading.factors.saturation.table);
+    EXPECT_EQ(SharedFactorTableBytes() - before, 3 * kTable);
+
+    // Only the hue's table differs: one more table.
+    Quiltra* third = mapWithSpans(0.2f, 30.0f, 10.0f);
+    EXPECT_NE(third->shading.factors.turns.table, first->shading.factors.turns.table);
+    EXPECT_EQ(third->shading.factors.exponent.table, first->shading.factors.exponent.table);
+    EXPECT_EQ(SharedFactorTableBytes() - before, 4 * kTable);
+
+    first->DeleteMe();
+    EXPECT_EQ(SharedFactorTableBytes() - before, 4 * kTable) << "the second map still uses them";
+    second->DeleteMe();
+    EXPECT_EQ(SharedFactorTableBytes() - before, 3 * kTable);
+
+    // The last map's change lets its old table go.
+    third->GetParamBlock(0)->SetValue(rnd_gamma, 0, 0.0f);
+    Interval valid = FOREVER;
+    third->Update(0, valid);
+    EXPECT_EQ(SharedFactorTableBytes() - before, 2 * kTable);
+    third->DeleteMe();
+    EXPECT_EQ(SharedFactorTableBytes(), before);
+}

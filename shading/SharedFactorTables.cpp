@@ -1,0 +1,82 @@
+#include "shading/SharedFactorTables.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <tuple>
+
+namespace {
+
+constexpr std::size_t kTableBytes = 32768 * sizeof(float);
+
+using Key = std::tuple<std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+
+std::uint32_t bitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+Key keyOf(const FactorSetting& s) {
+    return Key{static_cast<std::uint8_t>(s.kind), bitsOf(s.occ), bitsOf(s.rnd), bitsOf(s.all)};
+}
+
+// The tables in use, by setting. Made once and never destroyed, so that a
+// map released during the process's exit still finds it.
+struct Registry {
+    std::mutex lock;
+    std::map<Key, std::weak_ptr<const float>> tables;
+};
+
+Registry& registry() {
+    static Registry* const instance = new Registry;
+    return *instance;
+}
+
+} // namespace
+
+std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
+                                               void (*fill)(const FactorSetting&, float* table)) {
+    Registry& r = registry();
+    const Key key = keyOf(setting);
+    std::lock_guard<std::mutex> guard(r.lock);
+    const auto found = r.tables.find(key);
+    if (found != r.tables.end()) {
+        if (std::shared_ptr<const float> table = found->second.lock()) {
+            return table;
+        }
+    }
+    float* table = new (std::nothrow) float[kTableBytes / sizeof(float)];
+    if (!table) {
+        return nullptr;
+    }
+    fill(setting, table);
+    // The last reference takes the entry out of the registry with the table;
+    // an entry already replaced by a newer table of the same setting stays.
+    std::shared_ptr<const float> shared(table, [key](const float* t) {
+        Registry& owner = registry();
+        {
+            std::lock_guard<std::mutex> release(owner.lock);
+            const auto entry = owner.tables.find(key);
+            if (entry != owner.tables.end() && entry->second.expired()) {
+                owner.tables.erase(entry);
+            }
+        }
+        delete[] t;
+    });
+    r.tables[key] = shared;
+    return shared;
+}
+
+std::size_t SharedFactorTableBytes() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    std::size_t bytes = 0;
+    for (const auto& entry : r.tables) {
+        if (!entry.second.expired()) {
+            bytes += kTableBytes;
+        }
+    }
+    return bytes;
+}
