@@ -34,7 +34,7 @@ class QuietWarnings {
 
 // "Open files" with count names into a new map, through the file dialog:
 // one bitmap texture per name made and appended, the update, and the map
-// deleted. "per_file_ns" should stay flat as the count grows.
+// deleted. "per_file" (seconds) should stay flat as the count grows.
 template <typename Timer>
 void openFirstTime(int count, Timer& timer) {
     const std::vector<std::string> names = freshFileNames(count);
@@ -65,7 +65,7 @@ void BM_OpenFiles(benchmark::State& state) {
         openFirstTime(count, timer);
         state.ResumeTiming();
     }
-    state.counters["per_file_ns"] =
+    state.counters["per_file"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
