@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Prints the performance targets' table from a run of shading_bench.
 
-Usage: bench-summary.py RESULTS.json [RENDER_SECONDS_1 RENDER_SECONDS_2]
+Usage: bench-summary.py RESULTS.json [RENDER_1 RENDER_2 START]
 
 RESULTS.json is Google Benchmark's JSON output of a run with repetitions
-(the means are read); the two optional figures are the seconds of the
-render with one thread and with two. Each row gives the figure as measured,
+(the means are read); the optional figures are the seconds of the 1920x1080
+render with one thread and with two, and of a 16x16 one, which stands for
+what the command does besides rendering. Each row gives the figure as measured,
 the ratio it is judged by, the target and whether it is met.
 """
 import json
@@ -31,7 +32,7 @@ def row(figure, measured, target, met):
 
 
 def main():
-    if len(sys.argv) not in (2, 4):
+    if len(sys.argv) not in (2, 5):
         sys.exit(__doc__)
     m = means(sys.argv[1])
     rows = []
@@ -94,12 +95,16 @@ def main():
                     % b["ratio_10000_to_1000"],
                     "10,000 at most 12 x 1,000", b["ratio_10000_to_1000"] <= 12.0))
 
-    if len(sys.argv) == 4:
-        one_thread, two_threads = float(sys.argv[2]), float(sys.argv[3])
-        scaling = one_thread / two_threads
+    if len(sys.argv) == 5:
+        one, two, start = (float(a) for a in sys.argv[2:5])
+        scaling = one / two
         rows.append(row("quiltra render --size 1920x1080: two threads over one",
-                        "%.2f (%.2f s, %.2f s)" % (scaling, one_thread, two_threads),
+                        "%.2f (%.2f s, %.2f s)" % (scaling, one, two),
                         "at least 1.8", scaling >= 1.8))
+        rendering = (one - start) / (two - start)
+        rows.append(row("  the same less the start (a 16x16 render, %.2f s)" % start,
+                        "%.2f (%.2f s, %.2f s)" % (rendering, one - start, two - start),
+                        "at least 1.8", rendering >= 1.8))
 
     widths = [max(len(r[i]) for r in rows) for i in range(4)]
     for r in rows:

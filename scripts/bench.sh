@@ -27,23 +27,32 @@ fi
 
 # The whole command, as a user runs it, one thread and two in turns; times
 # in microseconds.
+# A 16x16 render stands for what the command does besides rendering
+# (starting, loading the plug-in and the image library).
 render() {
   local start=${EPOCHREALTIME/./}
-  build/ci/bin/quiltra render --size 1920x1080 --threads "$1" -o build/ci/bench-render.png --quiet
+  build/ci/bin/quiltra render --size "$2" --threads "$1" -o build/ci/bench-render.png --quiet
   echo $((${EPOCHREALTIME/./} - start))
+}
+seconds() {
+  printf '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000))
 }
 one=0
 two=0
+start=0
 rounds=3
 for _ in $(seq "$rounds"); do
-  one=$((one + $(render 1)))
-  two=$((two + $(render 2)))
+  one=$((one + $(render 1 1920x1080)))
+  two=$((two + $(render 2 1920x1080)))
+  start=$((start + $(render 1 16x16)))
 done
 rm -f build/ci/bench-render.png
-one=$(printf '%d.%06d' $((one / rounds / 1000000)) $((one / rounds % 1000000)))
-two=$(printf '%d.%06d' $((two / rounds / 1000000)) $((two / rounds % 1000000)))
+one=$((one / rounds))
+two=$((two / rounds))
+start=$((start / rounds))
 
 echo
 echo "Machine load after the run: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 echo "Performance targets (means of 3; render: mean of $rounds runs each):"
-python3 scripts/bench-summary.py "$results" "$one" "$two"
+python3 scripts/bench-summary.py "$results" "$(seconds "$one")" "$(seconds "$two")" \
+  "$(seconds "$start")"
