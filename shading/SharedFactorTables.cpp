@@ -1,5 +1,7 @@
 #include "shading/SharedFactorTables.h"
 
+#include "host/HostLock.h"
+
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -25,7 +27,7 @@ Key keyOf(const FactorSetting& s) {
 // The tables in use, by setting. Made once and never destroyed, so that a
 // map released during the process's exit still finds it.
 struct Registry {
-    std::mutex lock;
+    HostLock lock;
     std::map<Key, std::weak_ptr<const float>> tables;
 };
 
@@ -40,7 +42,7 @@ std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
                                                void (*fill)(const FactorSetting&, float* table)) {
     Registry& r = registry();
     const Key key = keyOf(setting);
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<HostLock> guard(r.lock);
     const auto found = r.tables.find(key);
     if (found != r.tables.end()) {
         if (std::shared_ptr<const float> table = found->second.lock()) {
@@ -57,7 +59,7 @@ std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
     std::shared_ptr<const float> shared(table, [key](const float* t) {
         Registry& owner = registry();
         {
-            std::lock_guard<std::mutex> release(owner.lock);
+            std::lock_guard<HostLock> release(owner.lock);
             const auto entry = owner.tables.find(key);
             if (entry != owner.tables.end() && entry->second.expired()) {
                 owner.tables.erase(entry);
@@ -71,7 +73,7 @@ std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
 
 std::size_t SharedFactorTableBytes() {
     Registry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<HostLock> guard(r.lock);
     std::size_t bytes = 0;
     for (const auto& entry : r.tables) {
         if (!entry.second.expired()) {
