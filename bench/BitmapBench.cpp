@@ -92,7 +92,8 @@ void BM_BitmapSample(benchmark::State& state) {
 BENCHMARK(BM_BitmapSample)->ArgName("filtering")->Arg(0)->Arg(1)->Arg(2)->ThreadRange(1, 2);
 
 // The map's sample on one bitmap sub-map against the bitmap's own sample,
-// over the same view (target: ratio at most 1.15). The argument is the
+// over the same view (target: ratio at most 1.25, 1.2 and 1.5 for the three
+// filterings, trilinear, area and closest). The argument is the
 // filtering the map pushes to the bitmap.
 void BM_MapOverBitmap(benchmark::State& state) {
     if (!noiseImage().written) {

@@ -41,7 +41,7 @@ void BM_MapOverSubMap(benchmark::State& state) {
 BENCHMARK(BM_MapOverSubMap)->UseManualTime();
 
 // The map's sample against the plain transcription of the same sample, on
-// the same map and keys (target: ratio at most 0.6).
+// the same map and keys (target: ratio at most 0.5).
 void BM_MapOverPlainKernel(benchmark::State& state) {
     Quiltra* map = newBenchMap(static_cast<int>(state.range(0)));
     KeyContext sc;
