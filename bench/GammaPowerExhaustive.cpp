@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,21 @@ Exactness exactlyMidpoint(float x, float p, long double m) {
 }
 
 struct Tally {
+    // The power closest to a midpoint without being one, as a fraction of
+    // the midpoint: how much precision the hardest case here needs.
+    void nearMiss(long double distance, float x, float p) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (distance < closest) {
+            closest = distance;
+            closestX = x;
+            closestP = p;
+        }
+    }
+
+    std::mutex lock;
+    long double closest = 1.0L;
+    float closestX = 0.0f;
+    float closestP = 0.0f;
     std::atomic<std::uint64_t> checked{0};
     std::atomic<std::uint64_t> wrong{0};
     std::atomic<std::uint64_t> byPowl{0};
@@ -156,6 +172,7 @@ bool nearestFloat(float x, float p, Tally& tally, float& nearest) {
     const long double longPower = powl(static_cast<long double>(x), static_cast<long double>(p));
     if (farFrom(longPower, 0x1p-60L)) {
         ++tally.byPowl;
+        tally.nearMiss(std::fabs(longPower - b.midpoint) / b.midpoint, x, p);
         nearest = roundedFrom(longPower);
         return true;
     }
@@ -163,6 +180,8 @@ bool nearestFloat(float x, float p, Tally& tally, float& nearest) {
     const __float128 quadMidpoint = static_cast<__float128>(b.midpoint);
     if (fabsq(quadPower - quadMidpoint) > static_cast<__float128>(0x1p-100) * quadMidpoint) {
         ++tally.byPowq;
+        tally.nearMiss(static_cast<long double>(fabsq(quadPower - quadMidpoint) / quadMidpoint), x,
+                       p);
         nearest = quadPower < quadMidpoint ? b.below : b.above;
         return true;
     }
@@ -232,6 +251,12 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(tally.byPowq.load()),
                     static_cast<unsigned long long>(tally.exactTies.load()),
                     static_cast<unsigned long long>(tally.unresolved.load()), seconds);
+        if (tally.closest < 1.0L) {
+            std::printf("  closest to a midpoint without being one: 2^%.1f of it, at x = %a\n",
+                        static_cast<double>(std::log2(tally.closest)), tally.closestX);
+        } else {
+            std::printf("  no power within 2^-50 of a midpoint but the exact ties\n");
+        }
         std::fflush(stdout);
         allRight = allRight && tally.wrong == 0 && tally.unresolved == 0;
     }
