@@ -1,6 +1,10 @@
 // Image sizes read through stb_image.
 #include "tools/quiltra/ImageShape.h"
 
+// stb_image's header readers, inlined into this file, set a PNG's depth
+// before any path that reads it; GCC's flow analysis cannot follow them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -14,3 +18,4 @@ std::optional<ImageShape> readImageShape(const std::string& path) {
     }
     return shape;
 }
+#pragma GCC diagnostic pop
