@@ -10,17 +10,20 @@ constexpr float kGapShade = 0.05f;
 
 ContactSheet::ContactSheet(int count, int cw, int ch)
     : columns(std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))))),
-      rows((count + columns - 1) / columns), cellWidth(cw), cellHeight(ch) {
-    pixels.assign(static_cast<std::size_t>(Width()) * Height() * 3, kGapShade);
+      rows((count + columns - 1) / columns), cellWidth(cw), cellHeight(ch) {}
+
+std::vector<float> ContactSheet::Blank() const {
+    return std::vector<float>(static_cast<std::size_t>(Width()) * Height() * 3, kGapShade);
 }
 
-void ContactSheet::Place(int index, const std::vector<float>& picture) {
-    const int left = Left(index);
-    const int top = Top(index);
+void ContactSheet::Place(std::vector<float>& sheet, int index,
+                         const std::vector<float>& picture) const {
+    const int left = kGap + index % columns * (cellWidth + kGap);
+    const int top = kGap + index / columns * (cellHeight + kGap);
     const std::size_t rowValues = static_cast<std::size_t>(cellWidth) * 3;
     for (int y = 0; y < cellHeight; ++y) {
         std::copy_n(picture.begin() + static_cast<std::ptrdiff_t>(y * rowValues), rowValues,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(
-                                         (static_cast<std::size_t>(top + y) * Width() + left) * 3));
+                    sheet.begin() + static_cast<std::ptrdiff_t>(
+                                        (static_cast<std::size_t>(top + y) * Width() + left) * 3));
     }
 }

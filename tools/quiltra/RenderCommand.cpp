@@ -339,7 +339,7 @@ int runRender(RenderOptions& options) {
     ImageSpans spans(static_cast<float>(imageSize));
     ProgressBar progress("Rendering", static_cast<long>(size->height * pictureCount),
                          options.quiet);
-    std::vector<float> pixels;
+    std::vector<float> pixels = sheet ? contactSheet->Blank() : std::vector<float>();
     std::vector<bool> tilesShown;
     map->RenderBegin(t, 0);
     const auto start = std::chrono::steady_clock::now();
@@ -368,7 +368,7 @@ int runRender(RenderOptions& options) {
         const std::string label = "seed " + std::to_string(seeds[i]);
         const int scale = std::max(1, size->height / 120);
         drawLabel(picture.pixels, size->width, size->height, scale * 3, scale * 3, label, scale);
-        contactSheet->Place(static_cast<int>(i), picture.pixels);
+        contactSheet->Place(pixels, static_cast<int>(i), picture.pixels);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     map->RenderEnd(t);
@@ -387,8 +387,7 @@ int runRender(RenderOptions& options) {
     }
     const int outputWidth = sheet ? contactSheet->Width() : size->width;
     const int outputHeight = sheet ? contactSheet->Height() : size->height;
-    if (!writeImageWhole(options.output, outputWidth, outputHeight,
-                         sheet ? contactSheet->Pixels() : pixels, error)) {
+    if (!writeImageWhole(options.output, outputWidth, outputHeight, pixels, error)) {
         return failWhileWorking(error);
     }
     if (!options.quiet) {
