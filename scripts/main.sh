@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main job: builds the plug-in and the quiltra tool, renders a preview of
 # a floor of boards in perspective, shaded and lit with the map over the
-# built-in sample textures
-# (preview.png, keyed by object, the floor's own key), then samples the map
-# for keys 1 to 20 over three constant-colour sub-maps.
+# built-in sample textures (preview.png, keyed by object, the floor's own
+# key), then samples the map for keys 1 to 20 over three constant-colour
+# sub-maps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
