@@ -18,8 +18,8 @@ struct ScenePosition {
 
 // How the picture sees the scene's plane. Points of the picture are in
 // pixels from its top left corner: the centre of the top left pixel is (0.5,
-// 0.5). Every camera fits the whole scene into the picture, centred,
-// whatever the picture's shape, so that every tile is in every picture.
+// 0.5). Every camera frames the scene the same way whatever the picture's
+// size, and fills as much of the picture as its shape allows.
 class PictureCamera {
   public:
     virtual ~PictureCamera() = default;
@@ -27,8 +27,9 @@ class PictureCamera {
     virtual std::optional<ScenePosition> At(float px, float py) const = 0;
 };
 
-// Looking straight at the plane: the scene spans the picture's width or its
-// height, and what lies beyond its edges shows as background.
+// Looking straight at the plane: the whole scene, centred, spans the
+// picture's width or its height, and what lies beyond its edges shows as
+// background, so that every tile is in every picture.
 class OrthographicCamera : public PictureCamera {
   public:
     OrthographicCamera(const PreviewScene& scene, int pictureWidth, int pictureHeight);
@@ -41,8 +42,8 @@ class OrthographicCamera : public PictureCamera {
 
 // A pinhole camera at the stage's eye, looking at its target with its up kept
 // up. The picture's frame is shifted and scaled within the camera's view (as
-// a view camera's lens is shifted) so that the scene's corners just fit it,
-// with a small margin: the view's direction, not the frame, sets how the
+// a view camera's lens is shifted) so that the stage's framed points just fit
+// it, with a small margin: the view's direction, not the frame, sets how the
 // scene leans.
 class PerspectiveCamera : public PictureCamera {
   public:

@@ -3,7 +3,6 @@
 #include "host/IParamBlock2.h"
 #include "host/Texmap.h"
 #include "tools/quiltra/ContactSheet.h"
-#include "tools/quiltra/ImageEncoder.h"
 #include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/ImageShape.h"
 #include "tools/quiltra/KeyList.h"
@@ -25,6 +24,7 @@
 #include "tools/quiltra/WorkerThreads.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>

@@ -9,7 +9,8 @@
 #include "tools/quiltra/WorkerThreads.h"
 
 #include <atomic>
-#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -13,8 +13,8 @@ SceneStage stageOf(const PreviewScene& scene) {
     SceneStage stage;
     if (scene.Kind() == SceneKind::bricks) {
         // Standing before the wall, off its left end, looking level along it:
-        // its upright edges stay upright. The lamp hangs high on the right,
-        // close to the wall, so that its light grazes the bricks.
+        // its upright edges stay upright. The light comes from high on the
+        // right and close along the wall, so that it grazes the bricks.
         stage.eye = Point3(0.05f * w, kStandingEye, 0.7f * w);
         stage.target = Point3(0.6f * w, kStandingEye, 0.0f);
         stage.up = Point3(0.0f, 1.0f, 0.0f);
@@ -23,9 +23,9 @@ SceneStage stageOf(const PreviewScene& scene) {
                         Point3(0.2f * w, 0.9f * h, 0.0f), Point3(0.03f * w, kStandingEye, 0.0f)};
         return stage;
     }
-    // Standing before the floor's near edge, looking down across it; the
-    // lamp low beyond its far left corner, so that its light grazes the floor
-    // toward the viewer.
+    // Standing before the floor's near edge, looking down across it. The
+    // light comes low from beyond its far left corner, so that it grazes the
+    // floor toward the viewer.
     stage.eye = Point3(0.5f * w, -0.25f * h, kStandingEye);
     stage.target = Point3(0.5f * w, 0.6f * h, 0.0f);
     stage.up = Point3(0.0f, 0.0f, 1.0f);

@@ -15,11 +15,11 @@ struct SceneStage {
     Point3 eye;    // where the camera is
     Point3 target; // the point it looks at
     Point3 up;     // the world's up, which stays up in the picture
-    Point3 lamp;   // the light
-    // The points of the plane the picture's frame is fitted to: the far
-    // corners and a point near the middle of the near edge, so that the
-    // scene fills the frame (its near corners, close to the eye, would
-    // otherwise leave it small in the picture).
+    Point3 lamp;   // where the light comes from, seen from the scene's centre
+    // The points of the plane the picture's frame is fitted to: the far end's
+    // corners and points on the near side, so that the scene fills the frame
+    // (its near corners, close to the eye, would leave it small in the
+    // picture) and its far end shows whole.
     std::vector<Point3> framed;
 };
 
