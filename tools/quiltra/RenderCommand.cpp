@@ -295,6 +295,8 @@ int runRender(RenderOptions& options) {
         return failWhileWorking("--plain-bitmap: no image to make a plain bitmap of");
     }
     std::vector<TilePicks> picks;
+    std::vector<std::vector<ImageSpan>> spans;
+    ImageSpans spansOfImages(static_cast<float>(imageSize));
     std::size_t readable = 0;
     for (std::size_t i = 0; i < pictureCount; ++i) {
         if (sheet) {
@@ -305,6 +307,7 @@ int runRender(RenderOptions& options) {
                                              KeyPicker(block, t, static_cast<int>(table.size())),
                                              table, nullptr));
         readable += picks.back().Readable();
+        spans.push_back(spansOfImages.Of(picks.back(), table));
     }
     // Files the host could not open are known by now; those that fail
     // while they are read, only once the render has read them.
@@ -336,7 +339,6 @@ int runRender(RenderOptions& options) {
         camera = std::make_unique<PerspectiveCamera>(stage, size->width, size->height);
         light.emplace(stage, scene);
     }
-    ImageSpans spans(static_cast<float>(imageSize));
     ProgressBar progress("Rendering", static_cast<long>(size->height * pictureCount),
                          options.quiet);
     std::vector<float> pixels = sheet ? contactSheet->Blank() : std::vector<float>();
@@ -353,7 +355,7 @@ int runRender(RenderOptions& options) {
         job.map = plain ? plain : map;
         job.camera = camera.get();
         job.light = light ? &*light : nullptr;
-        job.spans = spans.Of(picks[i], table);
+        job.spans = spans[i];
         job.bumpDepth = static_cast<float>(bump);
         job.width = size->width;
         job.height = size->height;
