@@ -8,8 +8,8 @@
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -27,8 +27,10 @@ void Quiltra::OpenFiles(HWND owner) {
     }
     // Zeroed whole, not only its first character (no file name to start
     // with): whatever the dialog leaves unterminated ends within the buffer
-    // at a known place.
-    const std::unique_ptr<char[]> fileList(new (std::nothrow) char[kFileListSize]());
+    // at a known place. Fresh zero pages from the system, so that the part
+    // of the buffer the dialog does not write costs nothing.
+    const std::unique_ptr<char, void (*)(void*)> fileList(
+        static_cast<char*>(std::calloc(kFileListSize, 1)), std::free);
     if (!fileList) {
         return;
     }
@@ -59,7 +61,10 @@ void Quiltra::OpenFiles(HWND owner) {
         ReadDirectory(fileList.get(), kFileListSize, request.nFileOffset, directory, MAX_PATH);
     Interface* core = GetCOREInterface();
     const TimeValue t = core->GetTime();
-    pblock->ZeroCount(submaps);
+    // The table is emptied when the first texture is there to take its
+    // place: when not one file can be added, the user keeps the list, as
+    // after a cancelled dialog.
+    bool emptied = false;
     PickedNames names(fileList.get(), kFileListSize, request.nFileOffset);
     for (const char* name = names.Next(); name; name = names.Next()) {
         if (!directoryFits || !ComposePath(directory, name, kPathSeparator, path, MAX_PATH)) {
@@ -70,11 +75,18 @@ void Quiltra::OpenFiles(HWND owner) {
         if (!bitmap) {
             continue;
         }
+        if (!emptied) {
+            pblock->ZeroCount(submaps);
+            emptied = true;
+        }
         bitmap->SetName(name);
         if (IParamBlock2* bitmapBlock = bitmap->GetParamBlock(0)) {
             bitmapBlock->SetValue(BitmapTex::bmtex_filename, t, path, 0);
         }
         pblock->Append(submaps, 1, &bitmap, 0);
+    }
+    if (!emptied) {
+        return;
     }
     Interval valid = FOREVER;
     Update(t, valid);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,22 @@ int clampInt(const ParamDef& def, int v) {
         return v;
     }
     return std::min(std::max(v, def.rangeLowInt), def.rangeHighInt);
+}
+
+std::string numberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// What the user is told of a value read from a scene that lay outside its
+// parameter's range: the parameter, the value, the range and the value kept.
+std::string outOfRange(const ParamDef& def, const std::string& where, double read, double kept) {
+    const bool isFloat = def.type == TYPE_FLOAT;
+    return "parameter " + def.int_name + where + ": " + numberText(read) +
+           " is outside its range " + numberText(isFloat ? def.rangeLowFloat : def.rangeLowInt) +
+           " to " + numberText(isFloat ? def.rangeHighFloat : def.rangeHighInt) + "; brought to " +
+           numberText(kept);
 }
 
 bool typeReads(int defType, int asType) {
@@ -423,9 +441,15 @@ IOResult IParamBlock2::Load(ILoad* iload) {
             if (def.type == TYPE_FLOAT) {
                 result = iload->ReadFloat("value", f) && std::isfinite(f) ? IO_OK : IO_ERROR;
                 value.f = clampFloat(def, f);
+                if (result == IO_OK && value.f != f) {
+                    iload->Warn(outOfRange(def, "", f, value.f));
+                }
             } else if (def.type == TYPE_INT) {
                 result = iload->ReadInt("value", n) ? IO_OK : IO_ERROR;
                 value.i = clampInt(def, n);
+                if (result == IO_OK && value.i != n) {
+                    iload->Warn(outOfRange(def, "", n, value.i));
+                }
             } else if (isStringType(def.type)) {
                 result = iload->ReadString("value", s) ? IO_OK : IO_ERROR;
                 value.s = s;
@@ -446,10 +470,16 @@ IOResult IParamBlock2::Load(ILoad* iload) {
                     !(def.flags & P_ANIMATABLE)) {
                     result = IO_ERROR;
                 } else {
-                    value.keys.push_back(
-                        Key{t, def.type == TYPE_FLOAT
-                                   ? clampFloat(def, f)
-                                   : static_cast<float>(clampInt(def, static_cast<int>(f)))});
+                    const float stored = def.type == TYPE_FLOAT ? f : std::trunc(f);
+                    const float clamped =
+                        def.type == TYPE_FLOAT
+                            ? clampFloat(def, f)
+                            : static_cast<float>(clampInt(def, static_cast<int>(f)));
+                    if (clamped != stored) {
+                        iload->Warn(
+                            outOfRange(def, ", key at " + std::to_string(t), stored, clamped));
+                    }
+                    value.keys.push_back(Key{t, clamped});
                 }
                 iload->CloseItem();
             }

@@ -7,15 +7,12 @@
 ReferenceMaker::~ReferenceMaker() {
     // The object is mostly destroyed here, so SetReference is not called:
     // only the host's records go, and targets that nothing else references.
-    const std::vector<ReferenceTarget*> held = std::move(links);
-    links.clear();
-    for (ReferenceTarget* target : held) {
-        if (target) {
-            target->removeDependent(this);
-        }
-    }
-    for (ReferenceTarget* target : held) {
-        if (target) {
+    // One reference at a time, and from the record itself: a target deleted
+    // on the way may take others with it, but none that this object still
+    // holds, since its own record keeps them referenced until their turn;
+    // and a target deleted outright meanwhile clears its slot here.
+    for (std::size_t slot = 0; slot < links.size(); ++slot) {
+        if (ReferenceTarget* target = unlink(static_cast<int>(slot))) {
             target->MaybeAutoDelete();
         }
     }

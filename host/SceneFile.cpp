@@ -101,6 +101,9 @@ class JsonLoad : public ILoad {
     }
     void CloseItem() override { stack.pop_back(); }
     void CloseList() override { stack.pop_back(); }
+    void Warn(const std::string& text) override { warnings.push_back(text); }
+
+    std::vector<std::string> warnings;
 
   private:
     const json* field(const char* key) const {
@@ -294,7 +297,8 @@ bool SaveScene(const std::string& path, ReferenceTarget* root, std::string& erro
     return writeWhole(path, scene.dump(1), error);
 }
 
-ReferenceTarget* LoadScene(const std::string& path, std::string& error) {
+ReferenceTarget* LoadScene(const std::string& path, std::string& error,
+                           std::vector<std::string>* warnings) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -332,6 +336,7 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error) {
 
     // Make every object and read its data; nothing is linked until all are read.
     std::vector<ReferenceTarget*> made(entries.size(), nullptr);
+    std::vector<std::string> told;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const std::string where = path + ": object " + std::to_string(i) + ": ";
@@ -371,6 +376,9 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error) {
             discard(made);
             return nullptr;
         }
+        for (const std::string& text : load.warnings) {
+            told.push_back("object " + std::to_string(i) + ": " + text);
+        }
     }
 
     // Restore the references, children first, so that an object that
@@ -379,6 +387,13 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error) {
         for (std::size_t r = 0; r < entries[i].refs.size(); ++r) {
             const int target = entries[i].refs[r];
             made[i]->ReplaceReference(static_cast<int>(r), target >= 0 ? made[target] : nullptr);
+        }
+    }
+    for (const std::string& text : told) {
+        if (warnings) {
+            warnings->push_back(text);
+        } else {
+            std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), text.c_str());
         }
     }
     return made[0];

@@ -4,6 +4,7 @@
 #include "host/RefTypes.h"
 
 #include <string>
+#include <vector>
 
 // Scene files: one object with everything it references, as JSON with a
 // format version. The host writes every object's class, its own data and its
@@ -19,4 +20,9 @@ HOST_API bool SaveScene(const std::string& path, ReferenceTarget* root, std::str
 // the caller updates the root before evaluating it. Null with error set for a
 // file that is missing, truncated, damaged or of another version, and then
 // nothing of the file is left behind.
-HOST_API ReferenceTarget* LoadScene(const std::string& path, std::string& error);
+//
+// What the objects had to change while reading (values brought into their
+// ranges) goes, one line each naming the object, into warnings, or without
+// warnings to the standard error with the file's name.
+HOST_API ReferenceTarget* LoadScene(const std::string& path, std::string& error,
+                                    std::vector<std::string>* warnings = nullptr);

@@ -3,6 +3,8 @@
 #include "host/CStr.h"
 #include "host/HostApi.h"
 
+#include <string>
+
 // What an object writes into a scene file: named values, and lists of items
 // that hold named values of their own.
 class HOST_API ISave {
@@ -30,4 +32,7 @@ class HOST_API ILoad {
     virtual bool OpenItem(int i) = 0;
     virtual void CloseItem() = 0;
     virtual void CloseList() = 0;
+    // Tells the user of something read that the object had to change, such
+    // as a value brought into its range; the load goes on.
+    virtual void Warn(const std::string& text) = 0;
 };

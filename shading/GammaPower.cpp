@@ -248,6 +248,39 @@ float limitPower(float m, float p) {
     return (m > 1.0f) == (p > 0.0f) ? std::numeric_limits<float>::infinity() : 0.0f;
 }
 
+enum class Parity { Odd, Even, NotWhole };
+
+// p's magnitude bits, not a NaN. From 2^24 on every float is even, and the
+// limits treat infinity as even too.
+Parity parityOf(std::uint32_t pBits) {
+    const int exponent = static_cast<int>(pBits >> 23) - 127;
+    if (pBits == 0 || exponent >= 24) {
+        return Parity::Even;
+    }
+    if (exponent < 0) {
+        return Parity::NotWhole;
+    }
+    const std::uint32_t significand = (pBits & 0x7FFFFFu) | 0x800000u;
+    const int fractionBits = 23 - exponent;
+    if ((significand & ((1u << fractionBits) - 1u)) != 0) {
+        return Parity::NotWhole;
+    }
+    return ((significand >> fractionBits) & 1u) != 0 ? Parity::Odd : Parity::Even;
+}
+
+// The sign bit of the power of a channel with sign bit xSign. An odd power
+// keeps the channel's sign and an even one drops it, as powf has it. A
+// finite negative channel raised to a power that is not whole has no value
+// in powf; it keeps its sign there too, mirroring the positive channel's
+// power, rather than turning into a NaN that the colour conversions would
+// pass on or mistake for red.
+std::uint32_t powerSign(std::uint32_t xSign, bool finiteNonZeroX, Parity parity) {
+    if (parity == Parity::Odd || (parity == Parity::NotWhole && finiteNonZeroX)) {
+        return xSign;
+    }
+    return 0;
+}
+
 // A NaN comes back quieted with its payload, whatever order a compiler
 // would give an arithmetic operation on two of them.
 float quieted(std::uint32_t nanBits) {
@@ -265,12 +298,16 @@ void gammaPower3(float& r, float& g, float& b, float p) {
     if (p == 1.0f) {
         return;
     }
-    if (!isOrdinary(bitsOf(p) & 0x7FFFFFFFu)) {
+    const std::uint32_t pBits = bitsOf(p) & 0x7FFFFFFFu;
+    if (!isOrdinary(pBits)) {
         r = gammaPower(r, p);
         g = gammaPower(g, p);
         b = gammaPower(b, p);
         return;
     }
+    // For a finite channel that is not zero only the exponent decides
+    // whether its sign stays.
+    const std::uint32_t signKept = powerSign(0x80000000u, true, parityOf(pBits));
     // Stage by stage over the three channels, so that their independent
     // chains of operations overlap; a channel that is zero, infinite or not
     // a number goes its own way, by the same rules, while its lane works on
@@ -289,7 +326,7 @@ void gammaPower3(float& r, float& g, float& b, float p) {
     const double wideP = static_cast<double>(p);
     for (int i = 0; i < 3; ++i) {
         const float power = roundedToFloat(twoToThe(wideP * logs[i]));
-        *channels[i] = ordinary[i] ? floatOf(bitsOf(power) | (bits[i] & 0x80000000u))
+        *channels[i] = ordinary[i] ? floatOf(bitsOf(power) | (bits[i] & signKept))
                                    : gammaPower(*channels[i], p);
     }
 }
@@ -301,12 +338,14 @@ float gammaPower(float x, float p) {
         return x;
     }
     const std::uint32_t xBits = bitsOf(x);
-    const std::uint32_t sign = xBits & 0x80000000u;
     const std::uint32_t mBits = xBits & 0x7FFFFFFFu;
     const std::uint32_t pBits = bitsOf(p) & 0x7FFFFFFFu;
+    // As for powf, x^0 and 1^p are 1 even where x or p is not a number.
+    if (pBits == 0 || xBits == bitsOf(1.0f)) {
+        return 1.0f;
+    }
     float power;
-    // Zero wraps round to the top: both in (0, infinity) on the way in.
-    if (mBits - 1u < 0x7F7FFFFFu && pBits - 1u < 0x7F7FFFFFu) {
+    if (isOrdinary(mBits) && isOrdinary(pBits)) {
         power = magnitudePower(floatOf(mBits), p);
     } else if (mBits > 0x7F800000u) {
         return quieted(xBits);
@@ -315,7 +354,6 @@ float gammaPower(float x, float p) {
     } else {
         power = limitPower(floatOf(mBits), p);
     }
-    // Odd in x: a channel below zero keeps its sign rather than turning into
-    // a NaN, which the colour conversions would pass on or mistake for red.
-    return floatOf(bitsOf(power) | sign);
+    return floatOf(bitsOf(power) |
+                   powerSign(xBits & 0x80000000u, isOrdinary(mBits), parityOf(pBits)));
 }

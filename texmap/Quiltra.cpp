@@ -8,6 +8,7 @@
 #include "shading/Evaluation.h"
 #include "texmap/ParamBlock.h"
 
+#include <algorithm>
 #include <new>
 
 Quiltra::Quiltra() {
@@ -33,18 +34,22 @@ Class_ID Quiltra::ClassID() {
     return QUILTRA_CLASS_ID;
 }
 
+bool Quiltra::isSubMapRef(int i) const {
+    return i >= 1 && i <= shading.subMapCount;
+}
+
 Animatable* Quiltra::SubAnim(int i) {
     if (i == 0) {
         return pblock;
     }
-    return i <= shading.subMapCount ? shading.subMaps[i - 1] : nullptr;
+    return isSubMapRef(i) ? shading.subMaps[i - 1] : nullptr;
 }
 
 MSTR Quiltra::SubAnimName(int i) {
     if (i == 0) {
         return MSTR(LoadResString(IDS_PARAMS));
     }
-    return GetSubTexmapTVName(i - 1);
+    return isSubMapRef(i) ? GetSubTexmapTVName(i - 1) : MSTR();
 }
 
 int Quiltra::RenderBegin(TimeValue, ULONG flags) {
@@ -67,7 +72,7 @@ RefTargetHandle Quiltra::GetReference(int i) {
     if (i == 0) {
         return pblock;
     }
-    if (i > shading.subMapCount) {
+    if (!isSubMapRef(i)) {
         return nullptr;
     }
     // An unnamed sub-map is not reported: the table saves it for the map.
@@ -78,8 +83,13 @@ RefTargetHandle Quiltra::GetReference(int i) {
 void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
     if (i == 0) {
         pblock = static_cast<IParamBlock2*>(rtarg);
-    } else if (i <= shading.subMapCount) {
+    } else if (isSubMapRef(i)) {
         shading.subMaps[i - 1] = static_cast<Texmap*>(rtarg);
+    } else if (i > 0 && rtarg) {
+        // The host keeps a reference beyond the copy all the same (a scene
+        // saved while the copy held more entries than the table brings them
+        // back); the next update lets it go.
+        unreportedRefs = std::max(unreportedRefs, i);
     }
 }
 
@@ -134,9 +144,10 @@ RefTargetHandle Quiltra::Clone(RemapDir& remap) {
 
 void Quiltra::Reset() {
     const TimeValue t = GetCOREInterface()->GetTime();
-    for (int r = 1; r <= shading.subMapCount; ++r) {
+    for (int r = 1; r <= std::max(shading.subMapCount, unreportedRefs); ++r) {
         DeleteReference(r);
     }
+    unreportedRefs = 0;
     if (pblock) {
         pblock->ZeroCount(submaps);
     }

@@ -83,13 +83,19 @@ class Quiltra : public Texmap {
     float lastBlur = -1.0f;         // pushed to the bitmap sub-maps' generators
     TexHandle* texHandle = nullptr; // the viewport's texture, owned
     Interval texHandleValid;        // over which texHandle holds
+    // The highest reference beyond 1 to n that the host holds for the map,
+    // 0 for none; released by the next update or reset.
+    int unreportedRefs = 0;
 
   protected:
     void SetReference(int i, RefTargetHandle rtarg) override;
 
   private:
+    // Whether reference (and track) i is one of the sub-maps, 1 to n.
+    bool isSubMapRef(int i) const;
     void releaseTexHandle();
-    // Replaces the copy of the table with the table's entries at t.
-    void refreshSubMaps(TimeValue t);
+    // Replaces the copy of the table with the table's entries at t; false
+    // when the copy could not be allocated and the map shades none for now.
+    bool refreshSubMaps(TimeValue t);
     void pushFilteringAndBlur(TimeValue t);
 };

@@ -4,6 +4,7 @@
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -16,7 +17,7 @@ void Quiltra::Update(TimeValue t, Interval& valid) {
     }
     if (!ivalid.InInterval(t)) {
         ivalid = FOREVER;
-        refreshSubMaps(t);
+        const bool listed = refreshSubMaps(t);
 
         ColorVariation& v = shading.variation;
         pblock->GetValue(all_gamma, t, v.allGamma, ivalid);
@@ -41,7 +42,11 @@ void Quiltra::Update(TimeValue t, Interval& valid) {
         factorTables.Rebuild(v);
         shading.factors = factorTables.Lookups();
 
-        pushFilteringAndBlur(t);
+        // Without the copy no bitmap can take the pair: it stays owed, and
+        // the next update, which reads everything again, pushes it.
+        if (listed) {
+            pushFilteringAndBlur(t);
+        }
 
         for (int i = 0; i < shading.subMapCount; ++i) {
             if (Texmap* subMap = shading.subMaps[i]) {
@@ -58,25 +63,27 @@ Interval Quiltra::Validity(TimeValue t) {
     return ivalid;
 }
 
-void Quiltra::refreshSubMaps(TimeValue t) {
-    // Release the previous copy first: a sub-map that has left the table
-    // goes with this last reference.
-    for (int r = shading.subMapCount; r >= 1; --r) {
+bool Quiltra::refreshSubMaps(TimeValue t) {
+    // Release the previous copy first, and any reference the host restored
+    // beyond it: a sub-map that has left the table goes with this last
+    // reference, so that the map references exactly what it reports.
+    for (int r = std::max(shading.subMapCount, unreportedRefs); r >= 1; --r) {
         DeleteReference(r);
     }
+    unreportedRefs = 0;
     delete[] shading.subMaps;
     shading.subMaps = nullptr;
     shading.subMapCount = 0;
 
     const int count = pblock->Count(submaps);
     if (count <= 0) {
-        return;
+        return true;
     }
     Texmap** copy = new (std::nothrow) Texmap*[count]();
     if (!copy) {
         // Shade an empty list for now; the next update tries again.
         ivalid = NEVER;
-        return;
+        return false;
     }
     shading.subMaps = copy;
     shading.subMapCount = count;
@@ -85,6 +92,7 @@ void Quiltra::refreshSubMaps(TimeValue t) {
         pblock->GetValue(submaps, t, entry, ivalid, i);
         ReplaceReference(i + 1, entry);
     }
+    return true;
 }
 
 void Quiltra::pushFilteringAndBlur(TimeValue t) {

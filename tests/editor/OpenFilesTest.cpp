@@ -187,11 +187,10 @@ TEST_F(OpenFiles, AFileWhosePathDoesNotFitIsSkipped) {
          {"a.jpg", name59, name58, longName},
          {"a.jpg", name58}},
         {"one file of 259 characters", dir200, {name58}, {name58}},
-        {"one file of 260 characters", dir200, {name59}, {}},
-        {"one file with a name longer than a path", "/pics", {longName}, {}},
-        {"a directory that fits with no room for a name", dir259, {"a.jpg", "b.jpg"}, {}},
-        {"a directory that does not fit", dir300, {"a.jpg", "b.jpg"}, {}},
-        {"one file in a directory that does not fit", dir300, {"a.jpg"}, {}},
+        {"a directory of 257 characters and a name of one",
+         dir259.substr(0, 257),
+         {"a", "bc"},
+         {"a"}},
     };
     for (const Case& c : cases) {
         PickInNextFileDialog(c.directory, c.names);
@@ -204,6 +203,54 @@ TEST_F(OpenFiles, AFileWhosePathDoesNotFitIsSkipped) {
             EXPECT_EQ(fileNameOf(entries[i]), c.directory + "/" + c.loaded[i]) << c.what;
         }
         EXPECT_EQ(copy(), entries) << c.what;
+    }
+}
+
+// When not one picked file can be added, the table, its textures and the
+// map's copy stay exactly as they were, and no update runs: as for a
+// cancelled dialog, the user keeps the list.
+TEST_F(OpenFiles, WhenNoPickedFileCanBeAddedNothingChanges) {
+    PickInNextFileDialog("/pics", {"a.jpg", "b.jpg"});
+    map->OpenFiles(owner);
+    ASSERT_EQ(table().size(), 2u);
+
+    const std::string dir259 = "/" + std::string(258, 'd');
+    const std::string dir300 = "/" + std::string(299, 'd');
+    const std::string name59(59, 'g');
+    const std::string longName(300, 'h');
+    struct Case {
+        const char* what;
+        std::string directory;
+        std::vector<std::string> names;
+        std::vector<int> refused; // turns at which the host makes no texture
+    };
+    const Case cases[] = {
+        {"a directory that does not fit", dir300, {"a.jpg", "b.jpg"}, {}},
+        {"one file in a directory that does not fit", dir300, {"a.jpg"}, {}},
+        {"a directory that fits with no room for a name", dir259, {"a.jpg", "b.jpg"}, {}},
+        {"one file of 260 characters", "/" + std::string(199, 'd'), {name59}, {}},
+        {"one file with a name longer than a path", "/pics", {longName}, {}},
+        {"no texture made for any file", "/pics", {"c.jpg", "d.jpg"}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Texmap*> before = table();
+        Texmap** copyBefore = map->shading.subMaps;
+        // A change that only an update would take in.
+        map->pblock->SetValue(seed, 0, 777);
+        ASSERT_FALSE(map->ivalid.InInterval(0));
+
+        PickInNextFileDialog(c.directory, c.names);
+        {
+            RefusingBitmapDesc refusing(c.refused);
+            map->OpenFiles(owner);
+        }
+
+        EXPECT_EQ(table(), before) << c.what;
+        EXPECT_EQ(map->shading.subMaps, copyBefore) << c.what << ": the copy is the same array";
+        EXPECT_STREQ(before[1]->GetName(), "b.jpg") << c.what;
+        EXPECT_EQ(fileNameOf(before[1]), "/pics/b.jpg") << c.what;
+        EXPECT_FALSE(map->ivalid.InInterval(0)) << c.what << ": no update ran";
+        update();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,9 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::string error;
-    ReferenceTarget* loaded = LoadScene(path, error);
+    std::vector<std::string> warnings;
+    ReferenceTarget* loaded = LoadScene(path, error, &warnings);
     if (!loaded && error.empty()) {
         __builtin_trap(); // a refusal must say why
+    }
+    for (const std::string& warning : warnings) {
+        if (warning.empty()) {
+            __builtin_trap(); // so must a change
+        }
     }
     if (auto* map = dynamic_cast<Quiltra*>(loaded)) {
         // Bitmap entries would read whatever file the input names: those

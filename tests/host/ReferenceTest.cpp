@@ -79,6 +79,54 @@ TEST(References, DeletingAMakerDeletesWhatOnlyItReferenced) {
     EXPECT_TRUE(sharedDeleted);
 }
 
+// A maker holding a block and a child that the block holds too, as a map
+// holds its parameter block and the sub-maps of the block's table. However
+// the host tears these down, and through DeleteThis as well as DeleteMe,
+// each object is destroyed once, nothing is read after it is freed, and
+// what the others still hold stays.
+TEST(References, EveryOrderOfTearingDownIsSafe) {
+    enum Doomed { Maker, Block, Child };
+    struct Case {
+        const char* what;
+        Doomed doomed;
+        bool throughDeleteThis;
+        bool makerGoes, blockGoes, childGoes;
+    };
+    const Case cases[] = {
+        {"the maker through DeleteThis", Maker, true, true, true, true},
+        {"the maker through DeleteMe", Maker, false, true, true, true},
+        {"the block through DeleteThis", Block, true, false, true, false},
+        {"the block through DeleteMe", Block, false, false, true, false},
+        {"the child through DeleteThis", Child, true, false, false, true},
+        {"the child through DeleteMe", Child, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        bool makerDeleted = false, blockDeleted = false, childDeleted = false;
+        Probe* maker = new Probe(&makerDeleted);
+        Probe* block = new Probe(&blockDeleted);
+        Probe* child = new Probe(&childDeleted);
+        block->ReplaceReference(0, child);
+        maker->ReplaceReference(0, block);
+        maker->ReplaceReference(1, child);
+
+        Probe* doomed = c.doomed == Maker ? maker : c.doomed == Block ? block : child;
+        if (c.throughDeleteThis) {
+            doomed->DeleteThis();
+        } else {
+            doomed->DeleteMe();
+        }
+        EXPECT_EQ(makerDeleted, c.makerGoes) << c.what;
+        EXPECT_EQ(blockDeleted, c.blockGoes) << c.what;
+        EXPECT_EQ(childDeleted, c.childGoes) << c.what;
+        if (!makerDeleted) {
+            EXPECT_EQ(maker->slots[0], blockDeleted ? nullptr : block) << c.what;
+            EXPECT_EQ(maker->slots[1], childDeleted ? nullptr : child) << c.what;
+            maker->DeleteMe();
+        }
+        EXPECT_TRUE(makerDeleted && blockDeleted && childDeleted) << c.what;
+    }
+}
+
 TEST(References, ChangesTravelUpThroughDependentsThatSucceed) {
     Probe* top = new Probe();
     Probe* middle = new Probe();

@@ -73,6 +73,16 @@ TEST(ColorVariation, NegativeChannelKeepsItsSignThroughGamma) {
     EXPECT_EQ(c, AColor(0.0f, 0.5f, 0.5f, 1.0f));
 }
 
+TEST(ColorVariation, NegativeChannelAtAWholeExponentTakesThePowersSign) {
+    // (-0.5)^2 is 0.25 and (-0.5)^3 is -0.125: a grey of that value.
+    AColor even(-0.5f, -0.5f, -0.5f, 1.0f);
+    applyVariation(even, 2.0f, 0.0f, 100.0f);
+    EXPECT_EQ(even, AColor(0.25f, 0.25f, 0.25f, 1.0f));
+    AColor odd(-0.5f, -0.5f, -0.5f, 1.0f);
+    applyVariation(odd, 3.0f, 0.0f, 100.0f);
+    EXPECT_EQ(odd, AColor(-0.125f, -0.125f, -0.125f, 1.0f));
+}
+
 TEST(ColorVariation, HueShiftWrapsIntoOneTurn) {
     struct Case {
         float hue;     // of the input colour

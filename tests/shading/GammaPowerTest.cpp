@@ -74,9 +74,13 @@ struct Tally {
         }
     }
 
-    void expectWithinBound() const {
+    // Within the bound everywhere; and on the points of the sweeps the power
+    // is in fact the nearest float, so that a faster power must give them as
+    // this one does. (At an exact tie either neighbour counts as nearest.)
+    void expectNearest() const {
         EXPECT_LE(worst, kBound) << "worst at x = " << worstX << ", p = " << worstP << ": gave "
                                  << worstResult;
+        EXPECT_EQ(notNearest, 0u) << "results farther than half a unit in the last place";
         std::printf("%llu powers, worst %.9Lf ulp, %llu not the nearest float, %llu remeasured "
                     "with powl\n",
                     static_cast<unsigned long long>(count), worst,
@@ -155,17 +159,22 @@ TEST(GammaPower, PowerOfOneGivesTheChannelBitForBit) {
 }
 
 TEST(GammaPower, ZeroAndOneStayForEveryExponent) {
+    // None of these is an odd whole number, so -0 raised to them is +0.
     const float exponents[] = {kSmallestDenormal, 1e-7f,    0.2f, 0.8f,   0.9999999f,
                                1.0000001f,        1.2f,     2.2f, 100.0f, 200.0f,
                                3.4e38f,           kInfinity};
     for (float p : exponents) {
         EXPECT_EQ(bitsOf(gammaPower(0.0f, p)), bitsOf(0.0f)) << p;
-        EXPECT_EQ(bitsOf(gammaPower(-0.0f, p)), bitsOf(-0.0f)) << p;
+        EXPECT_EQ(bitsOf(gammaPower(-0.0f, p)), bitsOf(0.0f)) << p;
         EXPECT_EQ(gammaPower(1.0f, p), 1.0f) << p;
         EXPECT_EQ(gammaPower(1.0f, -p), 1.0f) << -p;
     }
 }
 
+// The limits of the power where a channel or the exponent is zero or
+// infinite, and the signs of negative channels, are those the C standard
+// gives powf (its annex on IEEE arithmetic); the one departure is a negative
+// channel raised to a power that is not whole, where powf has no value.
 TEST(GammaPower, LimitsAndSpecialInputs) {
     struct Case {
         float x, p, expected;
@@ -183,18 +192,58 @@ TEST(GammaPower, LimitsAndSpecialInputs) {
         {2.0f, kInfinity, kInfinity},
         {2.0f, -kInfinity, 0.0f},
         {kInfinity, kInfinity, kInfinity},
-        // Odd in x, zeros and infinities included, even for whole p.
+        // Negative channels: an even power is positive, an odd one negative.
+        {-0.5f, 2.0f, 0.25f},
+        {-8.0f, 2.0f, 64.0f},
+        {-8.0f, 3.0f, -512.0f},
+        {-2.0f, -2.0f, 0.25f},
+        {-2.0f, -1.0f, -0.5f},
+        {-3.0f, 0.0f, 1.0f},
+        {-3.0f, -0.0f, 1.0f},
+        {-1.0f, 16777215.0f, -1.0f}, // the largest odd float
+        {-1.0f, 16777216.0f, 1.0f},  // from 2^24 on every float is even
+        {-1.0f, 3.4e38f, 1.0f},
+        {-1.0f, kInfinity, 1.0f},
+        {-1.0f, -kInfinity, 1.0f},
+        {-0.5f, kInfinity, 0.0f},
+        {-0.5f, -kInfinity, kInfinity},
+        {-2.0f, kInfinity, kInfinity},
+        {-0.0f, 3.0f, -0.0f},
+        {-0.0f, 2.0f, 0.0f},
+        {-0.0f, 0.5f, 0.0f},
+        {-0.0f, -3.0f, -kInfinity},
+        {-0.0f, -2.0f, kInfinity},
+        {-0.0f, -0.5f, kInfinity},
+        {-kInfinity, 3.0f, -kInfinity},
+        {-kInfinity, 2.0f, kInfinity},
+        {-kInfinity, 0.5f, kInfinity},
+        {-kInfinity, -3.0f, -0.0f},
+        {-kInfinity, -0.5f, 0.0f},
+        // Not whole, where powf has no value: the mirror image of the
+        // positive channel's power, so that the channel keeps its sign.
         {-0.25f, 0.5f, -0.5f},
-        {-8.0f, 2.0f, -64.0f},
-        {-3.0f, 0.0f, -1.0f},
-        {-1.0f, kInfinity, -1.0f},
-        {-0.0f, -2.0f, -kInfinity},
-        {-kInfinity, 0.5f, -kInfinity},
-        {-kInfinity, -0.5f, -0.0f},
-        {-0.5f, -kInfinity, -kInfinity},
+        {-1.0f, 4194304.5f, -1.0f},
+        {-4.0f, -0.5f, -0.5f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bitsOf(gammaPower(c.x, c.p)), bitsOf(c.expected)) << c.x << " ^ " << c.p;
+    }
+}
+
+// Negative channels at whole exponents against the runtime's double power,
+// which is exact for these signs: the sign of an even power is +, of an odd
+// one -, and the magnitude is that of the positive channel's power.
+TEST(GammaPower, NegativeChannelsAtWholeExponentsTakeThePowersSign) {
+    const float exponents[] = {2.0f,  3.0f,   4.0f,   -2.0f,       -3.0f,      7.0f,
+                               50.0f, 127.0f, 200.0f, 16777215.0f, 16777216.0f};
+    for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 65521) {
+        const float x = -floatOf(bits);
+        for (float p : exponents) {
+            const float power = gammaPower(x, p);
+            const bool negative = std::signbit(std::pow(static_cast<double>(x), p));
+            ASSERT_EQ(std::signbit(power), negative) << x << " ^ " << p;
+            ASSERT_EQ(bitsOf(std::fabs(power)), bitsOf(gammaPower(-x, p))) << x << " ^ " << p;
+        }
     }
 }
 
@@ -207,11 +256,18 @@ TEST(GammaPower, NaNComesBackQuietWithItsPayload) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {quietX, 2.2f, 0x7FC01234u},   {signallingX, 0.8f, 0xFFC01234u},
-        {quietX, 0.0f, 0x7FC01234u},   {0.5f, quietP, 0x7FC05678u},
-        {1.0f, quietP, 0x7FC05678u},   {-0.5f, quietP, 0x7FC05678u},
-        {quietX, quietP, 0x7FC01234u}, {signallingX, quietP, 0xFFC01234u},
-        {0.0f, quietP, 0x7FC05678u},   {kInfinity, quietP, 0x7FC05678u},
+        {quietX, 2.2f, 0x7FC01234u},
+        {signallingX, 0.8f, 0xFFC01234u},
+        {0.5f, quietP, 0x7FC05678u},
+        {-0.5f, quietP, 0x7FC05678u},
+        {quietX, quietP, 0x7FC01234u},
+        {signallingX, quietP, 0xFFC01234u},
+        {0.0f, quietP, 0x7FC05678u},
+        {kInfinity, quietP, 0x7FC05678u},
+        // As for powf, a power of 0 is 1 and a power of 1 is 1, NaN or not.
+        {quietX, 0.0f, 0x3F800000u},
+        {signallingX, -0.0f, 0x3F800000u},
+        {1.0f, quietP, 0x3F800000u},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bitsOf(gammaPower(c.x, c.p)), c.expected)
@@ -233,7 +289,7 @@ TEST(GammaPowerSweep, EveryEightBitChannelAtEveryDefaultExponent) {
             tally.check(static_cast<float>(level) / 255.0f, p);
         }
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // Every float of the binades just below and just above 1, at a display
@@ -243,25 +299,27 @@ TEST(GammaPowerSweep, EveryFloatFromHalfToTwo) {
     for (std::uint32_t bits = 0x3F000000u; bits < 0x40000000u; ++bits) {
         tally.check(floatOf(bits), bits < 0x3F800000u ? 2.2f : 1.0f / 2.2f);
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // The whole positive range, denormals and overflow included, at exponents
 // from the smallest to the largest the gamma step can draw, and negative
-// ones; every channel's mirror image gives the mirrored power.
+// ones; every channel's mirror image gives the same magnitude, negative
+// unless the exponent is an even whole number.
 TEST(GammaPowerSweep, StridedOverEveryPositiveFloat) {
-    const float exponents[] = {1e-6f, 0.1f,   0.8f,  1.2f,  2.2f,   7.3f,
-                               50.0f, 200.0f, -0.8f, -2.2f, -200.0f};
+    const float exponents[] = {1e-6f, 0.1f,  0.8f,   1.2f,  2.2f,  3.0f,
+                               7.3f,  50.0f, 200.0f, -0.8f, -2.2f, -200.0f};
     Tally tally;
     for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 4093) {
         const float x = floatOf(bits);
         for (float p : exponents) {
             tally.check(x, p);
-            ASSERT_EQ(bitsOf(gammaPower(-x, p)), bitsOf(gammaPower(x, p)) | 0x80000000u)
+            const std::uint32_t sign = std::fmod(p, 2.0f) == 0.0f ? 0u : 0x80000000u;
+            ASSERT_EQ(bitsOf(gammaPower(-x, p)), bitsOf(gammaPower(x, p)) | sign)
                 << x << " ^ " << p;
         }
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 // Random pairs over the gamma step's domain: channels from 0 to 16 (bright
@@ -276,7 +334,7 @@ TEST(GammaPowerSweep, RandomChannelsAndExponents) {
         const float x = floatOf(channel(random));
         tally.check(x, floatOf(exponent(random)));
     }
-    tally.expectWithinBound();
+    tally.expectNearest();
 }
 
 } // namespace

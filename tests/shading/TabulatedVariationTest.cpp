@@ -105,7 +105,8 @@ TEST(GammaPower3, IsGammaPowerOnEachChannel) {
     for (int i = 0; i < 200; ++i) {
         channels.push_back(unit(random));
     }
-    const float exponents[] = {1.0f, 0.8f, 1.2f, 2.2f, 1e-6f, 200.0f, -0.5f, 0.0f, inf, nan};
+    const float exponents[] = {1.0f,  0.8f,   1.2f,  2.2f, 2.0f, 3.0f,
+                               1e-6f, 200.0f, -0.5f, 0.0f, inf,  nan};
     for (float p : exponents) {
         for (std::size_t i = 0; i + 2 < channels.size(); ++i) {
             float r = channels[i], g = channels[i + 1], b = channels[i + 2];

@@ -11,6 +11,7 @@
 thread_local bool counting = false;
 thread_local int allocations = 0;
 thread_local int locks = 0;
+thread_local int arraysToRefuse = 0;
 
 void* operator new(std::size_t size) {
     if (counting) {
@@ -31,6 +32,10 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    if (arraysToRefuse > 0) {
+        --arraysToRefuse;
+        return nullptr;
+    }
     return operator new(size, tag);
 }
 void operator delete(void* p) noexcept {

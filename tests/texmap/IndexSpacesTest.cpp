@@ -2,6 +2,7 @@
 #include "tests/texmap/TexmapFixtures.h"
 #include "texmap/ParamBlock.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +39,44 @@ TEST_F(ThreeSubMaps, ReferencesTracksAndSubMapsNameTheSameEntries) {
     }
     EXPECT_EQ(map->GetReference(4), nullptr);
     EXPECT_EQ(map->SubAnim(4), nullptr);
+}
+
+// Every operation that takes an index, on the map and on its sub-map facet,
+// gives none for one outside its space, negative ones included, whether the
+// map holds sub-maps or none at all (and no array).
+void expectNoneOutside(Quiltra& map) {
+    const int n = map.NumSubTexmaps();
+    const int outsideReferences[] = {-1, -2, -1000, INT_MIN, n + 1, n + 2, INT_MAX};
+    for (int i : outsideReferences) {
+        EXPECT_EQ(map.SubAnim(i), nullptr) << i;
+        EXPECT_EQ(map.GetReference(i), nullptr) << i;
+        EXPECT_TRUE(map.SubAnimName(i).isNull()) << i;
+    }
+    const int outsideSubMaps[] = {-1, -2, INT_MIN, n, n + 1, INT_MAX};
+    ISubMap* facet = static_cast<ISubMap*>(map.GetInterface(I_SUBMAP));
+    ASSERT_NE(facet, nullptr);
+    RecordingMap* stray = new RecordingMap();
+    for (int i : outsideSubMaps) {
+        EXPECT_EQ(facet->GetSubTexmap(i), nullptr) << i;
+        EXPECT_TRUE(facet->GetSubTexmapSlotName(i).isNull()) << i;
+        facet->SetSubTexmap(i, stray);
+    }
+    EXPECT_EQ(stray->NumDependents(), 0) << "no slot took it";
+    stray->DeleteMe();
+    EXPECT_EQ(map.NumSubTexmaps(), n);
+}
+
+TEST(IndexSpaces, IndicesOutsideGiveNoneOnAMapWithoutSubMaps) {
+    Quiltra* map = newMap();
+    ASSERT_EQ(map->shading.subMaps, nullptr);
+    expectNoneOutside(*map);
+    updateAt(*map, 0);
+    expectNoneOutside(*map);
+    map->DeleteMe();
+}
+
+TEST_F(ThreeSubMaps, IndicesOutsideGiveNone) {
+    expectNoneOutside(*map);
 }
 
 TEST_F(ThreeSubMaps, AnUnnamedSubMapIsGivenOutButNotReferenced) {

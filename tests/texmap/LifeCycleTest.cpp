@@ -122,6 +122,34 @@ TEST(MapLifeCycle, EveryLaterRefusedAllocationLeavesAUsableMapOrNone) {
     }
 }
 
+// The host deletes maps through DeleteThis: after an update the map, its
+// block and the copy of the table all hold the sub-maps, and every one goes
+// once, but for the one another map still holds.
+TEST(MapLifeCycle, DeleteThisAfterAnUpdateFreesTheBlockAndTheSubMaps) {
+    bool destroyed[3] = {};
+    Quiltra* map = newMap();
+    Quiltra* other = newMap();
+    for (bool& flag : destroyed) {
+        appendSubMap(*map, new RecordingMap(AColor(1, 0, 0, 1), &flag));
+    }
+    appendSubMap(*map, nullptr);
+    Texmap* shared = nullptr;
+    updateAt(*map, 0);
+    ASSERT_EQ(map->NumSubTexmaps(), 4);
+    Interval valid = FOREVER;
+    map->GetParamBlock(0)->GetValue(submaps, 0, shared, valid, 2);
+    appendSubMap(*other, shared);
+
+    map->DeleteThis();
+    EXPECT_TRUE(destroyed[0]);
+    EXPECT_TRUE(destroyed[1]);
+    EXPECT_FALSE(destroyed[2]) << "the other map's table still holds it";
+    updateAt(*other, 0);
+    EXPECT_EQ(other->GetSubTexmap(0), shared);
+    other->DeleteThis();
+    EXPECT_TRUE(destroyed[2]);
+}
+
 TEST(MapLifeCycle, ResetDeletesFiveSubMapsAndRestoresTheNewMapsValues) {
     Quiltra* map = newMap();
     bool destroyed[5] = {};

@@ -7,12 +7,15 @@
 #include "host/FileDialog.h"
 #include "host/SceneFile.h"
 #include "host/ShadeContext.h"
-#include "shading/ColorVariation.h"
+#include "host/UVGen.h"
 #include "shading/Generator.h"
 #include "shading/SeedHash.h"
+#include "tests/shading/Transcription.h"
+#include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -87,16 +90,20 @@ class KeySample : public ShadeContext {
 enum class Step {
     CreateMap,
     DeleteMap,
+    DeleteMapThroughDeleteThis,
     AppendNew,
     AppendEmpty,
     AppendShared,
     SetEntry,
     DeleteEntries,
     DeleteSubMap,
+    DeleteSubMapThroughDeleteThis,
     Update,
+    UpdateWithoutMemory,
     Clone,
     Reset,
     SetValue,
+    SetFilteringAndBlur,
     Animate,
     RenderBracket,
     Evaluate,
@@ -107,10 +114,28 @@ enum class Step {
 };
 
 const char* const kStepNames[] = {
-    "create map",    "delete map",     "append new",     "append empty",     "append shared",
-    "set entry",     "delete entries", "delete sub-map", "update",           "clone",
-    "reset",         "set value",      "animate",        "render begin/end", "evaluate",
-    "save and load", "open files",     "reload files",
+    "create map",
+    "delete map",
+    "delete map through DeleteThis",
+    "append new",
+    "append empty",
+    "append shared",
+    "set entry",
+    "delete entries",
+    "delete sub-map",
+    "delete sub-map through DeleteThis",
+    "update",
+    "update without memory for the copy",
+    "clone",
+    "reset",
+    "set value",
+    "set filtering and blur",
+    "animate",
+    "render begin/end",
+    "evaluate",
+    "save and load",
+    "open files",
+    "reload files",
 };
 static_assert(std::size(kStepNames) == static_cast<std::size_t>(Step::Count),
               "a name for every step");
@@ -147,6 +172,12 @@ struct ModelMap {
     float values[9] = {1.0f, 0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 50.0f, 50.0f, 50.0f};
     int rndBy = 0;
     int seed = 12345;
+    int filtering = 0;
+    float blur = 1.0f;
+    // What the map last pushed to its bitmaps; a new map has pushed nothing,
+    // so its first update pushes.
+    int pushedFiltering = -1;
+    float pushedBlur = -1.0f;
     bool animated = false;
     bool rendering = false;
 };
@@ -173,14 +204,24 @@ class Run {
             }
             break;
         case Step::DeleteMap:
+        case Step::DeleteMapThroughDeleteThis:
             if (ModelMap* m = pick(op.a)) {
-                m->map->DeleteMe();
+                if (op.step == Step::DeleteMap) {
+                    m->map->DeleteMe();
+                } else {
+                    m->map->DeleteThis();
+                }
                 maps.erase(maps.begin() + (m - maps.data()));
             }
             break;
         case Step::AppendNew:
+            // Red runs from -0.2 to 0.8: a channel below zero meets the gamma
+            // step. Only a named sub-map is a reference the map reports.
             if (ModelMap* m = pick(op.a)) {
-                append(*m, new TrackedMap(AColor((op.b % 11) / 10.0f, (op.c % 7) / 6.0f, 0.3f, 1)));
+                auto* subMap =
+                    new TrackedMap(AColor((op.b % 11) / 10.0f - 0.2f, (op.c % 7) / 6.0f, 0.3f, 1));
+                subMap->SetName(op.c % 2 == 0 ? "tile" : "");
+                append(*m, subMap);
             }
             break;
         case Step::AppendEmpty:
@@ -212,9 +253,14 @@ class Run {
             }
             break;
         case Step::DeleteSubMap:
+        case Step::DeleteSubMapThroughDeleteThis:
             if (!liveSubMaps().empty()) {
                 Texmap* doomed = nth(liveSubMaps(), op.a);
-                doomed->DeleteMe();
+                if (op.step == Step::DeleteSubMap) {
+                    doomed->DeleteMe();
+                } else {
+                    doomed->DeleteThis();
+                }
                 for (ModelMap& m : maps) {
                     std::replace(m.table.begin(), m.table.end(), doomed,
                                  static_cast<Texmap*>(nullptr));
@@ -226,12 +272,19 @@ class Run {
                 return update(*m, static_cast<TimeValue>(op.b % 4) * 40);
             }
             break;
+        case Step::UpdateWithoutMemory:
+            if (ModelMap* m = pick(op.a)) {
+                return updateWithoutMemory(*m, static_cast<TimeValue>(op.b % 4) * 40);
+            }
+            break;
         case Step::Clone:
             if (ModelMap* m = pick(op.a); m && maps.size() < 4) {
                 RemapDir remap;
                 ModelMap copy = *m;
                 copy.map = static_cast<Quiltra*>(remap.CloneRef(m->map));
                 copy.rendering = false;
+                copy.pushedFiltering = -1;
+                copy.pushedBlur = -1.0f;
                 for (Texmap*& entry : copy.table) {
                     entry = entry ? static_cast<Texmap*>(remap.FindMapping(entry)) : nullptr;
                 }
@@ -253,12 +306,22 @@ class Run {
                 ModelMap reset(m->map);
                 reset.rendering = m->rendering;
                 reset.animated = m->animated;
+                reset.pushedFiltering = m->pushedFiltering;
+                reset.pushedBlur = m->pushedBlur;
                 *m = reset;
             }
             break;
         case Step::SetValue:
             if (ModelMap* m = pick(op.a)) {
                 setValue(*m, op.b, op.c);
+            }
+            break;
+        case Step::SetFilteringAndBlur:
+            if (ModelMap* m = pick(op.a)) {
+                m->filtering = static_cast<int>(op.b % 3);
+                m->blur = 0.01f + static_cast<float>(op.c % 4) * 0.5f;
+                m->map->GetParamBlock(0)->SetValue(filtering, 0, m->filtering);
+                m->map->GetParamBlock(0)->SetValue(blur, 0, m->blur);
             }
             break;
         case Step::Animate:
@@ -288,7 +351,7 @@ class Run {
             break;
         case Step::SaveAndLoad:
             if (ModelMap* m = pick(op.a)) {
-                return saveAndLoad(*m);
+                return saveAndLoad(*m, op.b % 2 == 0);
             }
             break;
         case Step::OpenFiles:
@@ -299,6 +362,9 @@ class Run {
         case Step::ReloadFiles:
             if (ModelMap* m = pick(op.a)) {
                 m->map->ReloadFiles();
+                if (std::string failed = checkPushed(*m); !failed.empty()) {
+                    return failed;
+                }
             }
             break;
         case Step::Count:
@@ -326,22 +392,51 @@ class Run {
         m.table.push_back(entry);
     }
 
+    // Values from a little below each range to a little above it: the block
+    // keeps them within.
     static void setValue(ModelMap& m, std::uint32_t which, std::uint32_t value) {
         IParamBlock2* block = m.map->GetParamBlock(0);
         if (which % 11 == 9) {
-            m.rndBy = static_cast<int>(value % 3);
-            block->SetValue(rnd_by, 0, m.rndBy);
+            const int asked = static_cast<int>(value % 5) - 1;
+            m.rndBy = std::clamp(asked, 0, 2);
+            block->SetValue(rnd_by, 0, asked);
         } else if (which % 11 == 10) {
-            m.seed = 1 + static_cast<int>(value % 99999);
-            block->SetValue(seed, 0, m.seed);
+            const int asked = static_cast<int>(value % 100003) - 1;
+            m.seed = std::clamp(asked, 1, 99999);
+            block->SetValue(seed, 0, asked);
         } else {
             const FloatParam& p = kFloatParams[which % 11];
-            const float v = p.low + (p.high - p.low) * ((value % 1001) / 1000.0f);
+            const float v = p.low + (p.high - p.low) * ((value % 1201) / 1000.0f - 0.1f);
             block->SetValue(p.id, 0, v);
             if (!m.animated) {
-                m.values[which % 11] = v;
+                m.values[which % 11] = std::clamp(v, p.low, p.high);
             }
         }
+    }
+
+    // The map's copy of its table, as the last update made it.
+    static std::vector<Texmap*> copyOf(const ModelMap& m) {
+        const ShadingFields& f = m.map->shading;
+        return std::vector<Texmap*>(f.subMaps, f.subMaps + f.subMapCount);
+    }
+
+    // What the host holds for every sub-map is what the maps report: one
+    // reference for each entry of a table and one for each entry of a map's
+    // copy, no more (none kept unseen), no fewer.
+    std::string checkReferenceCounts() const {
+        for (Texmap* subMap : liveSubMaps()) {
+            int reported = 0;
+            for (const ModelMap& m : maps) {
+                reported += static_cast<int>(std::count(m.table.begin(), m.table.end(), subMap));
+                const std::vector<Texmap*> copy = copyOf(m);
+                reported += static_cast<int>(std::count(copy.begin(), copy.end(), subMap));
+            }
+            if (subMap->NumDependents() != reported) {
+                return "a sub-map has " + std::to_string(subMap->NumDependents()) +
+                       " references, the maps report " + std::to_string(reported);
+            }
+        }
+        return std::string();
     }
 
     // Every table holds what the model says, and nothing given out is freed.
@@ -373,7 +468,38 @@ class Run {
                     }
                 }
             }
+            const int n = m.map->NumSubTexmaps();
+            for (int i : {-1, -2, INT_MIN, n + 1, INT_MAX}) {
+                if (m.map->SubAnim(i) || m.map->GetReference(i) || m.map->GetSubTexmap(i) ||
+                    !m.map->SubAnimName(i).isNull()) {
+                    return "map " + std::to_string(k) + " gives something out at index " +
+                           std::to_string(i);
+                }
+            }
         }
+        return checkReferenceCounts();
+    }
+
+    // After an update that read the block: filtering and blur reached every
+    // bitmap of the table if either had changed since the map last pushed them.
+    static std::string checkPushed(ModelMap& m) {
+        if (m.filtering == m.pushedFiltering && m.blur == m.pushedBlur) {
+            return std::string();
+        }
+        for (Texmap* entry : m.table) {
+            if (!entry || entry->ClassID() != BMTEX_CLASS_ID) {
+                continue;
+            }
+            int bitmapFiltering = -1;
+            Interval any = FOREVER;
+            entry->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, bitmapFiltering, any);
+            const float bitmapBlur = static_cast<StdUVGen*>(entry->GetTheUVGen())->GetBlur(0);
+            if (bitmapFiltering != m.filtering || bitmapBlur != m.blur) {
+                return "a bitmap of the table missed the filtering and blur owed to it";
+            }
+        }
+        m.pushedFiltering = m.filtering;
+        m.pushedBlur = m.blur;
         return std::string();
     }
 
@@ -394,6 +520,32 @@ class Run {
             (v.allGamma != m.values[0] || v.allHue != m.values[1] || v.rndSat != m.values[5] ||
              v.occGamma != 1.0f - m.values[6] * 0.01f || v.occSat != m.values[8] * 0.01f)) {
             return "the update cached other values than the block's";
+        }
+        if (m.map->shading.rndSeed != m.seed || m.map->shading.rndBy != m.rndBy) {
+            return "the update cached another seed or key mode than the block's";
+        }
+        if (std::string failed = checkPushed(m); !failed.empty()) {
+            return failed;
+        }
+        return checkTables();
+    }
+
+    // The copy of a non-empty table cannot be allocated: the map shades an
+    // empty list until an update succeeds, which then does all it owes.
+    std::string updateWithoutMemory(ModelMap& m, TimeValue t) {
+        if (m.table.empty() || m.map->ivalid.InInterval(t)) {
+            return update(m, t);
+        }
+        arraysToRefuse = 1;
+        Interval valid = FOREVER;
+        m.map->Update(t, valid);
+        const bool refused = arraysToRefuse == 0;
+        arraysToRefuse = 0;
+        if (!refused) {
+            return "the update asked for no copy of the table";
+        }
+        if (m.map->NumSubTexmaps() != 0 || !valid.Empty()) {
+            return "an update without its copy shades sub-maps or claims validity";
         }
         return checkTables();
     }
@@ -422,20 +574,28 @@ class Run {
             return "key " + std::to_string(key) + " shaded another entry than the model picks";
         }
         if (!m.animated) {
-            AColor want = expected && !bitmap ? static_cast<TrackedMap*>(expected)->color
-                                              : AColor(0, 0, 0, 0);
-            ColorVariation v{m.values[0],
-                             m.values[1],
-                             m.values[2],
-                             m.values[3],
-                             m.values[4],
-                             m.values[5],
-                             1.0f - m.values[6] * 0.01f,
-                             m.values[7] * 0.01f,
-                             m.values[8] * 0.01f};
-            varyColor(want, v);
-            want.ClampMinMax();
-            if (!(want == c)) {
+            // The colour as the transcription of the shading gives it; a
+            // bitmap without its file shades transparent black.
+            std::vector<transcription::SubMap> list;
+            for (Texmap* entry : m.table) {
+                transcription::SubMap sub;
+                sub.empty = entry == nullptr;
+                if (entry && entry->ClassID() != BMTEX_CLASS_ID) {
+                    sub.color = static_cast<TrackedMap*>(entry)->color;
+                }
+                list.push_back(sub);
+            }
+            const transcription::Parameters p{m.values[0], m.values[1], m.values[2], m.values[3],
+                                              m.values[4], m.values[5], m.values[6], m.values[7],
+                                              m.values[8], m.rndBy,     m.seed};
+            transcription::Sample sample;
+            sample.mtlNum = key;
+            sample.face = key;
+            transcription::Generator g;
+            const transcription::Result want =
+                transcription::shade(transcription::fieldsOf(p), !m.rendering, sample, list, g);
+            KeySample monoSample(key);
+            if (!(want.color == c) || want.mono != m.map->EvalMono(monoSample)) {
                 return "key " + std::to_string(key) + " shaded another colour than the model";
             }
         }
@@ -443,12 +603,18 @@ class Run {
     }
 
     // Picks one to three files that do not exist, so no image is read: each
-    // shows as a missing bitmap, and is named once on stderr.
+    // shows as a missing bitmap, and is named once on stderr. One time in
+    // four the folder's path is too long for any of them: nothing changes.
     std::string openFiles(ModelMap& m, std::uint32_t which) {
-        const std::string folder = ::testing::TempDir() + "model-test-images";
+        std::string folder = ::testing::TempDir() + "model-test-images";
         std::vector<std::string> names;
         for (std::uint32_t i = 0; i <= which % 3; ++i) {
             names.push_back("missing-" + std::to_string((which >> (4 * i)) % 3) + ".png");
+        }
+        if ((which >> 12) % 4 == 0) {
+            PickInNextFileDialog(folder + "/" + std::string(300, 'd'), names);
+            m.map->OpenFiles(nullptr);
+            return checkTables();
         }
         PickInNextFileDialog(folder, names);
         m.map->OpenFiles(nullptr);
@@ -469,10 +635,22 @@ class Run {
             knownBitmaps().push_back(entry);
             m.table.push_back(entry);
         }
+        if (std::string failed = checkPushed(m); !failed.empty()) {
+            return failed;
+        }
         return checkTables();
     }
 
-    std::string saveAndLoad(ModelMap& m) {
+    // Half the time the last entry has just left the table, so that the map's
+    // copy, which the file holds as references, is longer than the table.
+    std::string saveAndLoad(ModelMap& m, bool copyAhead) {
+        if (copyAhead && !m.table.empty()) {
+            if (std::string failed = update(m, 0); !failed.empty()) {
+                return failed;
+            }
+            m.map->GetParamBlock(0)->Delete(submaps, static_cast<int>(m.table.size()) - 1, 1);
+            m.table.pop_back();
+        }
         const std::string path = ::testing::TempDir() + "model-test-scene.json";
         std::string error;
         if (!SaveScene(path, m.map, error)) {
@@ -504,7 +682,10 @@ class Run {
         m.map->DeleteMe();
         m.map = loaded;
         m.rendering = false;
-        return checkTables();
+        m.pushedFiltering = -1;
+        m.pushedBlur = -1.0f;
+        // The host updates a loaded map before it shows or renders it.
+        return update(m, 0);
     }
 
     std::vector<ModelMap> maps;

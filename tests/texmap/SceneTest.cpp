@@ -4,6 +4,8 @@
 #include "tests/texmap/TexmapFixtures.h"
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -39,22 +41,44 @@ std::vector<AColor> renderSamples(Quiltra& map, int keys) {
     return samples;
 }
 
+// A sub-map that counts the instances alive, so that a test sees which ones
+// nothing keeps any more.
+class CountedMap : public RecordingMap {
+  public:
+    CountedMap() { ++live; }
+    ~CountedMap() override { --live; }
+    static constexpr Class_ID kClassID = Class_ID(0x7E57, 0xC0C0);
+    Class_ID ClassID() override { return kClassID; }
+    static int live;
+};
+int CountedMap::live = 0;
+
+class CountedMapDesc : public RecordingMapDesc {
+  public:
+    void* Create(BOOL) override { return new CountedMap(); }
+    Class_ID ClassID() override { return CountedMap::kClassID; }
+};
+
 class SceneOfAMap : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         RegisterClassDesc(&recordingDesc);
+        RegisterClassDesc(&countedDesc);
         RegisterClassDesc(&quiltraDesc);
     }
     static void TearDownTestSuite() {
         UnregisterClassDesc(&quiltraDesc);
+        UnregisterClassDesc(&countedDesc);
         UnregisterClassDesc(&recordingDesc);
     }
     ~SceneOfAMap() override { std::remove(path.c_str()); }
 
     static RecordingMapDesc recordingDesc;
+    static CountedMapDesc countedDesc;
     const std::string path = ::testing::TempDir() + "texmap-scene.json";
 };
 RecordingMapDesc SceneOfAMap::recordingDesc;
+CountedMapDesc SceneOfAMap::countedDesc;
 
 TEST_F(SceneOfAMap, LoadedMapGivesTheSameSamples) {
     Quiltra* map = newMap();
@@ -89,6 +113,146 @@ TEST_F(SceneOfAMap, LoadedMapGivesTheSameSamples) {
         EXPECT_EQ(after[i], before[i]) << "key " << i + 1;
     }
     loaded->DeleteMe();
+}
+
+// Saved while the copy of the table still held an entry that had left the
+// table, the map's file holds that entry as a reference beyond the table.
+// After loading and one update the map references exactly what it reports:
+// the entry that had left goes, and is not kept unseen and unsaved.
+TEST_F(SceneOfAMap, AfterLoadingAndAnUpdateTheMapReferencesWhatItReports) {
+    Quiltra* map = newMap();
+    for (const char* name : {"kept", "left"}) {
+        Texmap* subMap = new CountedMap();
+        subMap->SetName(name);
+        appendSubMap(*map, subMap);
+    }
+    updateAt(*map, 0);
+    map->GetParamBlock(0)->Delete(submaps, 1, 1);
+    ASSERT_EQ(map->NumRefs(), 3) << "the copy holds the entry until the next update";
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, map, error)) << error;
+    map->DeleteMe();
+    ASSERT_EQ(CountedMap::live, 0);
+
+    auto* loaded = dynamic_cast<Quiltra*>(LoadScene(path, error));
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(CountedMap::live, 2) << "the file holds both";
+    updateAt(*loaded, 0);
+    EXPECT_EQ(loaded->GetParamBlock(0)->Count(submaps), 1);
+    EXPECT_EQ(loaded->NumRefs(), 2);
+    ASSERT_NE(loaded->GetReference(1), nullptr);
+    EXPECT_STREQ(loaded->GetSubTexmap(0)->GetName(), "kept");
+    EXPECT_EQ(CountedMap::live, 1) << "nothing the map reports holds the entry that had left";
+    loaded->DeleteMe();
+    EXPECT_EQ(CountedMap::live, 0);
+}
+
+// A scene file whose values lie outside their parameters' ranges, as an
+// editor or a script may leave it: each comes into its range, and the load
+// says so, naming the parameter and the value. Seed 0 above all would give
+// every key the same pick.
+TEST_F(SceneOfAMap, ValuesOutsideTheirRangesAreBroughtIntoItWithAWarning) {
+    struct Case {
+        ParamID id;
+        const char* name;
+        double stored;
+        const char* told; // the value as the warning gives it
+        float loaded;
+    };
+    const Case cases[] = {
+        {seed, "seed", 0, "0", 1.0f},
+        {seed, "seed", -5, "-5", 1.0f},
+        {seed, "seed", 100000, "100000", 99999.0f},
+        {rnd_hue, "rnd_hue", 9999, "9999", 360.0f},
+        {all_hue, "all_hue", -9999.5, "-9999.5", -360.0f},
+        {occ_gamma, "occ_gamma", 150, "150", 100.0f},
+        {blur, "blur", 0, "0", 0.01f},
+        {rnd_by, "rnd_by", 7, "7", 2.0f},
+        {filtering, "filtering", -1, "-1", 0.0f},
+    };
+    Quiltra* map = newMap();
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, map, error)) << error;
+    map->DeleteMe();
+    nlohmann::json scene;
+    std::ifstream(path) >> scene;
+
+    for (const Case& c : cases) {
+        nlohmann::json changed = scene;
+        for (auto& object : changed["objects"]) {
+            if (!object["data"].contains("params")) {
+                continue;
+            }
+            for (auto& param : object["data"]["params"]) {
+                if (param["id"] == c.id) {
+                    param["value"] = param["type"] == TYPE_INT
+                                         ? nlohmann::json(static_cast<int>(c.stored))
+                                         : nlohmann::json(c.stored);
+                }
+            }
+        }
+        std::ofstream(path, std::ios::trunc) << changed.dump(1);
+
+        std::vector<std::string> warnings;
+        auto* loaded = dynamic_cast<Quiltra*>(LoadScene(path, error, &warnings));
+        ASSERT_NE(loaded, nullptr) << c.name << ": " << error;
+        Interval valid = FOREVER;
+        float value = 0.0f;
+        if (loaded->GetParamBlock(0)->GetDesc()->GetParamDef(c.id).type == TYPE_INT) {
+            int n = 0;
+            loaded->GetParamBlock(0)->GetValue(c.id, 0, n, valid);
+            value = static_cast<float>(n);
+        } else {
+            loaded->GetParamBlock(0)->GetValue(c.id, 0, value, valid);
+        }
+        EXPECT_EQ(value, c.loaded) << c.name << " " << c.stored;
+        ASSERT_EQ(warnings.size(), 1u) << c.name << " " << c.stored;
+        EXPECT_NE(warnings[0].find(c.name), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(std::string(" ") + c.told + " "), std::string::npos)
+            << warnings[0];
+        loaded->DeleteMe();
+    }
+
+    // The keys of an animated value, each on its own.
+    nlohmann::json keyed = scene;
+    for (auto& object : keyed["objects"]) {
+        if (object["data"].contains("params")) {
+            for (auto& param : object["data"]["params"]) {
+                if (param["id"] == all_gamma) {
+                    param["keys"] = {{{"t", 0}, {"value", -3.0}}, {{"t", 4800}, {"value", 2.0}}};
+                }
+            }
+        }
+    }
+    std::ofstream(path, std::ios::trunc) << keyed.dump(1);
+    std::vector<std::string> keyWarnings;
+    auto* animated = dynamic_cast<Quiltra*>(LoadScene(path, error, &keyWarnings));
+    ASSERT_NE(animated, nullptr) << error;
+    ASSERT_EQ(keyWarnings.size(), 1u);
+    EXPECT_NE(keyWarnings[0].find("all_gamma, key at 0: -3 "), std::string::npos) << keyWarnings[0];
+    Interval valid = FOREVER;
+    float gammaAtZero = -1.0f;
+    animated->GetParamBlock(0)->GetValue(all_gamma, 0, gammaAtZero, valid);
+    EXPECT_EQ(gammaAtZero, 0.0f);
+    animated->DeleteMe();
+
+    // Without a list to take them, the warnings go to the standard error,
+    // one line each, with the file's name.
+    ::testing::internal::CaptureStderr();
+    Quiltra* fromFile = dynamic_cast<Quiltra*>(LoadScene(path, error));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(fromFile, nullptr) << error;
+    EXPECT_NE(told.find(path + ": warning: "), std::string::npos) << told;
+    EXPECT_NE(told.find("all_gamma"), std::string::npos) << told;
+    fromFile->DeleteMe();
+
+    // A file within every range loads without a word.
+    std::ofstream(path, std::ios::trunc) << scene.dump(1);
+    std::vector<std::string> none;
+    Quiltra* clean = dynamic_cast<Quiltra*>(LoadScene(path, error, &none));
+    ASSERT_NE(clean, nullptr) << error;
+    EXPECT_TRUE(none.empty());
+    clean->DeleteMe();
 }
 
 } // namespace

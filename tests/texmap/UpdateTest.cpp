@@ -1,6 +1,7 @@
 #include "host/Animate.h"
 #include "host/BitmapTex.h"
 #include "host/UVGen.h"
+#include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
 
 namespace {
@@ -88,6 +89,23 @@ TEST_F(MixedTable, PushesOnlyWhenFilteringOrBlurChanged) {
     block->SetValue(blur, 0, 0.5f);
     updateAt(*map, 0);
     EXPECT_TRUE(bitmapsHold(2, 0.5f)) << "a blur change pushes both values";
+}
+
+// When the copy of the table cannot be allocated the map shades an empty
+// list for now; the next update still owes the bitmaps their filtering and
+// blur, and pushes them.
+TEST_F(MixedTable, AnUpdateWithoutMemoryForTheCopyLeavesThePushToTheNext) {
+    arraysToRefuse = 1;
+    updateAt(*map, 0);
+    ASSERT_EQ(arraysToRefuse, 0) << "the copy was asked for";
+    EXPECT_EQ(map->NumSubTexmaps(), 0);
+    EXPECT_FALSE(map->ivalid.InInterval(0)) << "the next update reads everything again";
+    EXPECT_TRUE(bitmapsHold(0, 1.0f)) << "nothing was pushed to the bitmaps";
+
+    updateAt(*map, 0);
+    ASSERT_EQ(map->NumSubTexmaps(), 4);
+    EXPECT_TRUE(bitmapsHold(2, 3.5f));
+    EXPECT_EQ(other->updates, 1);
 }
 
 TEST_F(MixedTable, UpdateInsideTheValidityTouchesNothing) {
