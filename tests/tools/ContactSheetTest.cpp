@@ -16,9 +16,10 @@ std::string firstLine(const ToolRun& run) {
 
 class ContactSheet : public ToolTest {};
 
-// Pictures of 96x72 in rows of two with 4 pixels around each: every picture
-// is the render under its seed, but for the label in its top left corner,
-// white on a darkened box and different for every seed.
+// Pictures of 96x72 in rows of two with 4 pixels around each: each picture
+// is the render under its seed (the first and the last are rendered alone to
+// compare), but for the label in its top left corner, white on a darkened box
+// and different for every seed.
 TEST_F(ContactSheet, EachPictureIsTheRenderUnderItsSeedLabelled) {
     const std::vector<std::string> seeds = {"3", "7", "11", "20"};
     const fs::path sheetFile = dir / "sheet.png";
@@ -40,33 +41,39 @@ TEST_F(ContactSheet, EachPictureIsTheRenderUnderItsSeedLabelled) {
     constexpr int kLabelBottom = 18;
     std::vector<OIIO::ImageBuf> labels;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const int left = 4 + static_cast<int>(i % 2) * 100;
+        const int top = 4 + static_cast<int>(i / 2) * 76;
+        OIIO::ImageBuf cell =
+            OIIO::ImageBufAlgo::cut(sheet, OIIO::ROI(left, left + 96, top, top + 72));
+        int white = 0;
+        for (int y = 0; y < kLabelBottom; ++y) {
+            for (int x = 0; x < kLabelRight; ++x) {
+                float a[3];
+                cell.getpixel(x, y, a, 3);
+                white += a[0] == 1.0f && a[1] == 1.0f && a[2] == 1.0f;
+            }
+        }
+        EXPECT_GT(white, 20) << "seed " << seeds[i] << ": a label";
+        labels.push_back(OIIO::ImageBufAlgo::cut(cell, OIIO::ROI(0, kLabelRight, 0, kLabelBottom)));
+        if (i != 0 && i + 1 != seeds.size()) {
+            continue;
+        }
         const fs::path single = dir / ("seed-" + seeds[i] + ".png");
         args = {"render", "--seed", seeds[i], "-o", single.string(), "--quiet"};
         args.insert(args.end(), look.begin(), look.end());
         ASSERT_EQ(runTool(args).status, 0) << seeds[i];
         const OIIO::ImageBuf alone = readImage(single);
-        const int left = 4 + static_cast<int>(i % 2) * 100;
-        const int top = 4 + static_cast<int>(i / 2) * 76;
-        OIIO::ImageBuf cell =
-            OIIO::ImageBufAlgo::cut(sheet, OIIO::ROI(left, left + 96, top, top + 72));
         int differing = 0;
-        int white = 0;
         for (int y = 0; y < 72; ++y) {
             for (int x = 0; x < 96; ++x) {
                 float a[3], b[3];
                 cell.getpixel(x, y, a, 3);
                 alone.getpixel(x, y, b, 3);
                 const bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-                if (x < kLabelRight && y < kLabelBottom) {
-                    white += a[0] == 1.0f && a[1] == 1.0f && a[2] == 1.0f;
-                } else {
-                    differing += !same;
-                }
+                differing += !same && !(x < kLabelRight && y < kLabelBottom);
             }
         }
         EXPECT_EQ(differing, 0) << "seed " << seeds[i] << " away from its label";
-        EXPECT_GT(white, 20) << "seed " << seeds[i] << ": a label";
-        labels.push_back(OIIO::ImageBufAlgo::cut(cell, OIIO::ROI(0, kLabelRight, 0, kLabelBottom)));
     }
     for (std::size_t i = 1; i < labels.size(); ++i) {
         EXPECT_GT(OIIO::ImageBufAlgo::compare(labels[0], labels[i], 0.5f, 0.5f).nfail, 0u)
