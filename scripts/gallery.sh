@@ -31,7 +31,9 @@ picture() {
   shift 2
   echo "quiltra $command $* -o $name.jpg"
   "$tool" "$command" "$@" --quiet -o "$scratch/$name.png"
-  oiiotool "$scratch/$name.png" --compression jpeg:85 -o "$gallery/$name.jpg"
+  # Without metadata, so that the same picture gives the same bytes.
+  oiiotool "$scratch/$name.png" --eraseattrib ".*" --nosoftwareattrib --compression jpeg:85 \
+    -o "$gallery/$name.jpg"
 }
 
 picture planks render --scene planks "${tints[@]}"
