@@ -209,6 +209,22 @@ TEST_F(RenderView, EdgesAreAntialiasedInPerspective) {
     }
 }
 
+// A picture smaller than a tile: the whole scene falls within a pixel or
+// two, beyond all of whose corners it lies; the pixel shows it all the same.
+TEST_F(RenderView, APictureOfAPixelShowsTheScene) {
+    for (const char* size : {"1x1", "2x1"}) {
+        const fs::path out = dir / "tiny.png";
+        const ToolRun run = runTool({"render", "--size", size, "-o", out.string()});
+        ASSERT_EQ(run.status, 0) << firstLine(run);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(run.out, m, std::regex(" of 6 on (\\d+) tiles\n$")))
+            << run.out;
+        EXPECT_GT(std::stoi(m[1]), 5) << size;
+        const Rgb c = pixelAt(readImage(out), 0, 0);
+        EXPECT_GT(c.r + c.g + c.b, 0.5f) << size << ": more than the dark background";
+    }
+}
+
 // Under the lamp, the map's bump changes the picture; a surface facing
 // straight off the plane keeps its own colour (mid grey here), but for a
 // little gloss. The flat view is unlit: the bump changes nothing there.

@@ -29,6 +29,10 @@ std::optional<ScenePosition> OrthographicCamera::At(float px, float py) const {
     return at;
 }
 
+std::optional<PicturePoint> OrthographicCamera::PictureOf(float x, float y) const {
+    return PicturePoint{(x - left) / unitsPerPixel, (top - y) / unitsPerPixel};
+}
+
 PerspectiveCamera::PerspectiveCamera(const SceneStage& stage, int pictureWidth, int pictureHeight)
     : eye(stage.eye), halfWidth(0.5f * static_cast<float>(pictureWidth)),
       halfHeight(0.5f * static_cast<float>(pictureHeight)) {
@@ -83,4 +87,16 @@ std::optional<ScenePosition> PerspectiveCamera::At(float px, float py) const {
     at.dxAlongY = hitAlongY.x;
     at.dyAlongY = hitAlongY.y;
     return at;
+}
+
+std::optional<PicturePoint> PerspectiveCamera::PictureOf(float x, float y) const {
+    const Point3 toPoint = Point3(x, y, 0.0f) - eye;
+    const float depth = dot(toPoint, forward);
+    if (!(depth > 0.0f)) {
+        return std::nullopt;
+    }
+    const float across = dot(toPoint, right) / depth;
+    const float upward = dot(toPoint, up) / depth;
+    return PicturePoint{halfWidth + (across - centreRight) / unitsPerPixel,
+                        halfHeight - (upward - centreUp) / unitsPerPixel};
 }

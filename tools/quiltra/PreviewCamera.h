@@ -16,6 +16,11 @@ struct ScenePosition {
     float dxAlongY = 0.0f, dyAlongY = 0.0f;
 };
 
+// A point of the picture, in pixels from its top left corner.
+struct PicturePoint {
+    float x = 0.0f, y = 0.0f;
+};
+
 // How the picture sees the scene's plane. Points of the picture are in
 // pixels from its top left corner: the centre of the top left pixel is (0.5,
 // 0.5). Every camera frames the scene the same way whatever the picture's
@@ -25,6 +30,9 @@ class PictureCamera {
     virtual ~PictureCamera() = default;
     // Where the picture's point meets the plane; none where it does not.
     virtual std::optional<ScenePosition> At(float px, float py) const = 0;
+    // Where the plane's point shows in the picture; none where it is not
+    // before the camera.
+    virtual std::optional<PicturePoint> PictureOf(float x, float y) const = 0;
 };
 
 // Looking straight at the plane: the whole scene, centred, spans the
@@ -34,6 +42,7 @@ class OrthographicCamera : public PictureCamera {
   public:
     OrthographicCamera(const PreviewScene& scene, int pictureWidth, int pictureHeight);
     std::optional<ScenePosition> At(float px, float py) const override;
+    std::optional<PicturePoint> PictureOf(float x, float y) const override;
 
   private:
     float unitsPerPixel;
@@ -49,6 +58,7 @@ class PerspectiveCamera : public PictureCamera {
   public:
     PerspectiveCamera(const SceneStage& stage, int pictureWidth, int pictureHeight);
     std::optional<ScenePosition> At(float px, float py) const override;
+    std::optional<PicturePoint> PictureOf(float x, float y) const override;
 
   private:
     Point3 eye;

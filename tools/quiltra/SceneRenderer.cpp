@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +34,26 @@ struct Rgb {
 class PixelShader {
   public:
     PixelShader(const RenderJob& j, std::vector<std::atomic<bool>>& shown)
-        : job(j), tilesShown(shown) {}
+        : job(j), tilesShown(shown) {
+        const float w = job.scene->Width();
+        const float h = job.scene->Height();
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
+            if (const auto corner = job.camera->PictureOf(x, y)) {
+                sceneCorners.push_back(*corner);
+            }
+        }
+    }
+
+    // Whether a corner of the scene shows within pixel (x, y).
+    bool HoldsASceneCorner(int x, int y) const {
+        for (const PicturePoint& corner : sceneCorners) {
+            if (corner.x >= static_cast<float>(x) && corner.x <= static_cast<float>(x + 1) &&
+                corner.y >= static_cast<float>(y) && corner.y <= static_cast<float>(y + 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // What the picture's point shows.
     int ShownAt(float px, float py) const {
@@ -138,7 +158,8 @@ class PixelShader {
             const auto i = static_cast<std::size_t>(x);
             const int shown = top[i];
             const bool whole = top[i + 1] == shown && bottom[i] == shown &&
-                               bottom[i + 1] == shown && shown != kJointShown;
+                               bottom[i + 1] == shown && shown != kJointShown &&
+                               !(shown == kBackgroundShown && HoldsASceneCorner(x, y));
             const Rgb c =
                 whole ? Shade(shown, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)
                       : ShadeEdge(x, y);
@@ -151,6 +172,7 @@ class PixelShader {
   private:
     const RenderJob& job;
     std::vector<std::atomic<bool>>& tilesShown;
+    std::vector<PicturePoint> sceneCorners;
     PreviewContext sc;
     // What the corners of the row's pixels show, along its top and bottom.
     std::vector<int> top, bottom;

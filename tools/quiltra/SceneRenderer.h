@@ -41,8 +41,8 @@ struct RenderedPicture {
 // the picture is convex, so a pixel whose four corners fall on one tile lies
 // wholly on it and is shaded once, at its centre, with the map's filtering
 // taking care of what the tile shows within it; so is a pixel whose corners
-// all lie beyond the scene (a corner of the scene thinner than a pixel may
-// be missed there). Any other pixel is sampled 4 by 4; the samples on each
-// tile, joint or background are shaded together, once at their centre, and
-// weighted by their count.
+// all lie beyond the scene, unless a corner of the scene lies within it. Any
+// other pixel is sampled 4 by 4; the samples on each tile, joint or
+// background are shaded together, once at their centre, and weighted by
+// their count.
 RenderedPicture renderPicture(const RenderJob& job, int threadCount, ProgressBar& progress);
