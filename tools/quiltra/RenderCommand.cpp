@@ -176,6 +176,37 @@ void printSummary(const RenderOptions& options, const PictureSize& size, const P
     std::printf("%s\n", line.c_str());
 }
 
+// The seeds of a contact sheet, checked with the flags that go with it;
+// false with error naming the flag and what it takes.
+bool seedsOfSheet(const RenderOptions& options, std::vector<std::uint32_t>& seeds,
+                  std::string& error) {
+    const MapOptions& map = options.setup.Options();
+    error.clear();
+    const auto list = parseKeyList(options.seeds, kMaxSeeds);
+    if (!list) {
+        error = "--seeds expects up to " + std::to_string(kMaxSeeds) +
+                " seeds, as a list 1,2,3 or a range 1-9, got \"" + options.seeds + "\"";
+        return false;
+    }
+    for (std::uint32_t seed : *list) {
+        if (!map.Accepts(kSeedParameter, std::to_string(seed))) {
+            error = "--seeds: " + std::to_string(seed) + ": a seed is " + map.Takes(kSeedParameter);
+            return false;
+        }
+    }
+    if (map.Given(kSeedParameter)) {
+        error = "--seeds: give either --seed or --seeds, not both";
+    } else if (!options.saveTo.empty()) {
+        error = "--save: a sheet of seeds is not saved; save the seed you pick with --seed N "
+                "--save FILE";
+    } else if (options.plainBitmap) {
+        error = "--plain-bitmap: a plain bitmap has no seed to vary; leave out --seeds";
+    } else {
+        seeds = *list;
+    }
+    return error.empty();
+}
+
 int runRender(RenderOptions& options) {
     // Images are opened from the start: listing a folder reads their headers.
     KeepLibraryMessagesFromUser();
@@ -188,29 +219,8 @@ int runRender(RenderOptions& options) {
     const MapOptions& mapOptions = options.setup.Options();
     std::vector<std::uint32_t> seeds;
     const bool sheet = !options.seeds.empty();
-    if (sheet) {
-        const auto list = parseKeyList(options.seeds, kMaxSeeds);
-        if (!list) {
-            return fail("--seeds expects up to " + std::to_string(kMaxSeeds) +
-                        " seeds, as a list 1,2,3 or a range 1-9, got \"" + options.seeds + "\"");
-        }
-        for (std::uint32_t seed : *list) {
-            if (!mapOptions.Accepts(kSeedParameter, std::to_string(seed))) {
-                return fail("--seeds: " + std::to_string(seed) + ": a seed is " +
-                            mapOptions.Takes(kSeedParameter));
-            }
-        }
-        if (mapOptions.Given(kSeedParameter)) {
-            return fail("--seeds: give either --seed or --seeds, not both");
-        }
-        if (!options.saveTo.empty()) {
-            return fail("--save: a sheet of seeds is not saved; save the seed you pick with "
-                        "--seed N --save FILE");
-        }
-        if (options.plainBitmap) {
-            return fail("--plain-bitmap: a plain bitmap has no seed to vary; leave out --seeds");
-        }
-        seeds = *list;
+    if (sheet && !seedsOfSheet(options, seeds, error)) {
+        return fail(error);
     }
     const RenderSettings& loaded = options.setup.Loaded();
     const std::string sizeText = options.sizeOption->count() > 0 ? options.size
