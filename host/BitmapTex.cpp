@@ -9,7 +9,10 @@
 #include "host/ShadeContext.h"
 #include "host/UVGen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -82,8 +85,40 @@ AColor BitmapTex::EvalColor(ShadeContext& sc) {
     return image->Lookup(static_cast<BitmapImage::Filter>(filtering), blur, sc.UVW(1), dx, dy);
 }
 
-Point3 BitmapTex::EvalNormalPerturb(ShadeContext&) {
-    return Point3();
+Point3 BitmapTex::EvalNormalPerturb(ShadeContext& sc) {
+    // The smallest step of the difference, for a sample without a footprint:
+    // a fraction of a texel of any image the host reads whole.
+    constexpr float kSmallestStep = 1.0f / 8192.0f;
+    Point3 dx;
+    Point3 dy;
+    sc.DUVWdXY(dx, dy, 1);
+    const Point3 uvw = sc.UVW(1);
+    const auto filter = static_cast<BitmapImage::Filter>(filtering);
+    const auto intensity = [&](float u, float v) {
+        const AColor c = image->Lookup(filter, blur, Point3(u, v, uvw.z), dx, dy);
+        return (c.r + c.g + c.b) / 3.0f;
+    };
+
+    // Central differences half a footprint to either side.
+    const float du = std::max(0.5f * (std::fabs(dx.x) + std::fabs(dy.x)), kSmallestStep);
+    const float dv = std::max(0.5f * (std::fabs(dx.y) + std::fabs(dy.y)), kSmallestStep);
+    const float slopeU =
+        (intensity(uvw.x + du, uvw.y) - intensity(uvw.x - du, uvw.y)) / (2.0f * du);
+    const float slopeV =
+        (intensity(uvw.x, uvw.y + dv) - intensity(uvw.x, uvw.y - dv)) / (2.0f * dv);
+
+    // A slope per unit of u is one per unit of length once divided by the
+    // length one unit of u spans; the direction is the basis vector's.
+    Point3 dP[3];
+    sc.DPdUVW(dP, 1);
+    Point3 downhill;
+    for (const auto& [axis, slope] : {std::pair{dP[0], slopeU}, std::pair{dP[1], slopeV}}) {
+        const float lengthSquared = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
+        if (lengthSquared > 0.0f) {
+            downhill = downhill - axis * (slope / lengthSquared);
+        }
+    }
+    return downhill;
 }
 
 void BitmapTex::Update(TimeValue t, Interval& valid) {

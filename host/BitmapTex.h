@@ -33,6 +33,11 @@ class HOST_API BitmapTex : public Texmap {
     void GetClassName(MSTR& s) override { s = "Bitmap"; }
 
     AColor EvalColor(ShadeContext& sc) override;
+    // The image's intensity taken as a relief: the perturbation points down
+    // its slope, made of the context's bump basis, and is as long as the
+    // slope is steep per unit of the renderer's length. The slope is taken
+    // across the sample's footprint, filtered as the colour is, so that
+    // detail too fine for the pixel does not sparkle.
     Point3 EvalNormalPerturb(ShadeContext& sc) override;
     UVGen* GetTheUVGen() override;
 

@@ -42,6 +42,12 @@ void ShadeContext::DUVWdXY(Point3& dx, Point3& dy, int channel) {
     dy = Point3(0.0f, extent.y, 0.0f);
 }
 
+void ShadeContext::DPdUVW(Point3 dP[3], int) {
+    dP[0] = Point3(1.0f, 0.0f, 0.0f);
+    dP[1] = Point3(0.0f, 1.0f, 0.0f);
+    dP[2] = Point3(0.0f, 0.0f, 1.0f);
+}
+
 BOOL ShadeContext::GetCache(Texmap* map, AColor& c) {
     return colorCache.get(map, c);
 }

@@ -29,6 +29,11 @@ class HOST_API ShadeContext {
     virtual Point3 UVW(int channel = 1);
     virtual Point3 DUVW(int channel = 1);
     virtual void DUVWdXY(Point3& dx, Point3& dy, int channel = 1);
+    // The bump basis: how far the shaded point moves, in the renderer's
+    // space, for one unit of u, of v and of w. A map's normal perturbation
+    // is made of these vectors. Unless the renderer knows better, texture
+    // space is the renderer's space.
+    virtual void DPdUVW(Point3 dP[3], int channel = 1);
     virtual void SetGBufferID(int gbid) { gBufferId = gbid; }
     int GBufferID() const { return gBufferId; }
 

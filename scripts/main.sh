@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: builds the plug-in and the quiltra tool, renders a preview of
-# a floor of boards shaded with the map over the built-in sample textures
-# (preview.png, keyed by object, the floor's own key), then samples the map
-# for keys 1 to 20 over three constant-colour sub-maps.
+# a floor of boards in perspective, shaded and lit with the map over the
+# built-in sample textures (preview.png, keyed by object, the floor's own
+# key), then samples the map for keys 1 to 20 over three constant-colour
+# sub-maps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 
 echo
-echo "quiltra render: a floor of boards over the sample textures, each board its own object"
+echo "quiltra render: a floor of boards in perspective over the sample textures, each board its own object"
 build/release/bin/quiltra render --rnd-gamma 0.2 --rnd-hue 15 --rnd-sat 10 -o preview.png
 
 echo

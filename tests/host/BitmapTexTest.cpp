@@ -181,6 +181,72 @@ TEST(BitmapTex, SummedAreaFollowsTheFootprintsShapeWherePyramidalBlursIt) {
     }
 }
 
+// A sample whose surface spans su scene units along u and sv along v, lying
+// along the renderer's x and y.
+class SurfaceContext : public TexelContext {
+  public:
+    void DPdUVW(Point3 dP[3], int) override {
+        dP[0] = Point3(su, 0.0f, 0.0f);
+        dP[1] = Point3(0.0f, sv, 0.0f);
+        dP[2] = Point3(0.0f, 0.0f, 1.0f);
+    }
+    float su = 1.0f;
+    float sv = 1.0f;
+};
+
+// Ramps of 64 texels rising by 4/255 a texel (an exact step of an 8-bit
+// file): 256/255 of intensity per unit of texture space, to the right across
+// the image or down it. The perturbation points down the slope, which is
+// steeper per unit of length where a unit of texture space is shorter; v
+// runs up the image, so a ramp rising down it falls along v.
+TEST(BitmapTex, NormalPerturbationPointsDownTheIntensitysSlope) {
+    TempFolder folder;
+    const std::string across = folder.path("ramp-across.png");
+    const std::string down = folder.path("ramp-down.png");
+    ASSERT_TRUE(writeImage(across, 64, 64, 1, [](int x, int, int) { return x * 4 / 255.0f; }));
+    ASSERT_TRUE(writeImage(down, 64, 64, 1, [](int, int y, int) { return y * 4 / 255.0f; }));
+    constexpr float kSlope = 256.0f / 255.0f;
+
+    struct Case {
+        const std::string* file;
+        int filtering;
+        float footprint; // in texels, along u and v
+        float su, sv;
+        Point3 want;
+    };
+    const Case cases[] = {
+        {&across, kPyramidal, 0.0f, 1.0f, 1.0f, {-kSlope, 0.0f, 0.0f}},
+        {&across, kPyramidal, 4.0f, 1.0f, 1.0f, {-kSlope, 0.0f, 0.0f}},
+        {&across, kSummedArea, 2.0f, 1.0f, 1.0f, {-kSlope, 0.0f, 0.0f}},
+        {&across, kPyramidal, 1.0f, 2.0f, 0.5f, {-kSlope / 2.0f, 0.0f, 0.0f}},
+        {&down, kPyramidal, 0.0f, 1.0f, 1.0f, {0.0f, kSlope, 0.0f}},
+        {&down, kSummedArea, 4.0f, 1.0f, 1.0f, {0.0f, kSlope, 0.0f}},
+        {&down, kPyramidal, 1.0f, 2.0f, 0.5f, {0.0f, 2.0f * kSlope, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        Bitmap bitmap(*c.file, c.filtering);
+        SurfaceContext sc;
+        sc.su = c.su;
+        sc.sv = c.sv;
+        sc.at(0.45f, 0.55f, c.footprint / 64.0f, c.footprint / 64.0f);
+        const Point3 got = bitmap.tex->EvalNormalPerturb(sc);
+        const float tolerance = 0.02f * (std::fabs(c.want.x) + std::fabs(c.want.y));
+        EXPECT_NEAR(got.x, c.want.x, tolerance) << *c.file << " footprint " << c.footprint;
+        EXPECT_NEAR(got.y, c.want.y, tolerance) << *c.file << " footprint " << c.footprint;
+        EXPECT_EQ(got.z, 0.0f);
+    }
+
+    // Without an image, and on a flat one, there is no relief.
+    TexelContext sc;
+    sc.at(0.3f, 0.3f, 1.0f / 64, 1.0f / 64);
+    const std::string flat = folder.path("flat.png");
+    ASSERT_TRUE(writeImage(flat, 8, 8, 3, [](int, int, int) { return 0.6f; }));
+    for (const std::string& file : {std::string(), flat}) {
+        Bitmap bitmap(file);
+        EXPECT_EQ(bitmap.tex->EvalNormalPerturb(sc), Point3()) << file;
+    }
+}
+
 // Squares four texels wide, sampled at a square's centre with a footprint of
 // one texel: sharp at blur 1, grey once blur 16 widens the filter to 16 texels.
 TEST(BitmapTex, BlurWidensTheFilterAtTheNextUpdate) {

@@ -76,9 +76,9 @@ TEST_F(NothingLost, HiddenFilesAreNoTexturesAndAnOutputAmongThemIsKept) {
     writeSolid(folder / ".hidden.png", {0.0f, 0.0f, 1.0f});
     std::ofstream(folder / ".preview.partial-99.png") << "a partial file of another run";
     const fs::path out = folder / "preview.png";
-    const std::vector<std::string> args = {"render",  "--dir", folder.string(),
-                                           "--scene", "grid",  "--size",
-                                           "320x240", "-o",    out.string()};
+    const std::vector<std::string> args = {"render",  "--dir",  folder.string(), "--scene",
+                                           "grid",    "--view", "flat",          "--size",
+                                           "320x240", "-o",     out.string()};
     const ToolRun first = runTool(args);
     ASSERT_EQ(first.status, 0) << (first.errLines.empty() ? "" : first.errLines[0]);
     EXPECT_TRUE(first.errLines.empty());

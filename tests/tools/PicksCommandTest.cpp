@@ -56,8 +56,8 @@ Rgb wheel(double h) {
 class Picks : public ToolTest {};
 
 // The table says which image every tile of the scene shows, in the order of
-// the tiles in the picture, and renders of any size and shape show the
-// same images on the same tiles: keys follow the scene, not the picture.
+// the tiles in the flat picture, and flat renders of any size and shape show
+// the same images on the same tiles: keys follow the scene, not the picture.
 TEST_F(Picks, EveryTileShowsTheImageTheTableNamesAtEverySize) {
     const std::string six = (dir / "six").string();
     writeSolids(six, 6);
@@ -82,8 +82,8 @@ TEST_F(Picks, EveryTileShowsTheImageTheTableNamesAtEverySize) {
         }
         for (const char* size : {"640x480", "480x640", "1000x400"}) {
             const fs::path out = dir / "tiles.png";
-            std::vector<std::string> render = {"render", "--size",     size,
-                                               "-o",     out.string(), "--quiet"};
+            std::vector<std::string> render = {"render", "--view", "flat",       "--size",
+                                               size,     "-o",     out.string(), "--quiet"};
             render.insert(render.end(), args.begin(), args.end());
             ASSERT_EQ(runTool(render).status, 0) << c.scene << " " << size;
             EXPECT_EQ(tileColours(readImage(out)), named) << c.scene << " at " << size;

@@ -88,7 +88,7 @@ TEST_F(RenderCommand, EachScenesOwnKeyShowsManyImages) {
     for (const auto& c : cases) {
         const fs::path out = dir / (std::string(c.scene) + ".png");
         const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", c.scene,
-                                     "--size", "640x480", "-o", out.string()});
+                                     "--view", "flat", "--size", "640x480", "-o", out.string()});
         ASSERT_EQ(run.status, 0) << firstLine(run);
         const Summary summary = summaryOf(run);
         EXPECT_EQ(summary.scene, c.scene);
@@ -116,8 +116,9 @@ TEST_F(RenderCommand, AKeyThatDoesNotVaryIsNamedInTheSummary) {
                  {"planks", "face", "object"}};
     for (const auto& c : cases) {
         const fs::path out = dir / "one.png";
-        const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", c.scene,
-                                     "--rnd-by", c.key, "--size", "320x240", "-o", out.string()});
+        const ToolRun run =
+            runTool({"render", "--dir", (dir / "six").string(), "--scene", c.scene, "--rnd-by",
+                     c.key, "--view", "flat", "--size", "320x240", "-o", out.string()});
         ASSERT_EQ(run.status, 0) << firstLine(run);
         const Summary summary = summaryOf(run);
         EXPECT_EQ(summary.shown, 1) << run.out;
@@ -143,7 +144,7 @@ TEST_F(RenderCommand, AWallHasAMaterialPerRow) {
     const std::set<int> expected = picksOfKeys(12);
     const fs::path out = dir / "wall.png";
     const ToolRun run = runTool({"render", "--dir", (dir / "six").string(), "--scene", "bricks",
-                                 "--rnd-by", "material", "-o", out.string()});
+                                 "--rnd-by", "material", "--view", "flat", "-o", out.string()});
     ASSERT_EQ(run.status, 0) << firstLine(run);
     const std::vector<Rgb> tiles = tileColours(readImage(out));
     EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()).size(), expected.size());
@@ -151,27 +152,34 @@ TEST_F(RenderCommand, AWallHasAMaterialPerRow) {
     EXPECT_GT(expected.size(), picksOfKeys(4).size());
 }
 
-TEST_F(RenderCommand, OneColourImagesShowThroughUntintedAndThreadsAgree) {
-    const fs::path one = dir / "one.tif";
-    const fs::path two = dir / "two.tif";
-    const std::vector<std::string> common = {"render",  "--dir",  (dir / "images").string(),
-                                             "--scene", "grid",   "--size",
-                                             "320x240", "--quiet"};
-    std::vector<std::string> args = common;
-    args.insert(args.end(), {"-o", one.string(), "--threads", "1"});
-    ASSERT_EQ(runTool(args).status, 0);
-    args = common;
-    args.insert(args.end(), {"-o", two.string(), "--threads", "3"});
-    ASSERT_EQ(runTool(args).status, 0);
+// Each thread shades with a context of its own and shares nothing else that
+// changes: a picture is the same to the bit on any number of threads, in
+// either view, with the sample textures' filtering, tints and bump.
+TEST_F(RenderCommand, ThreadsAgreeToTheBitInEitherView) {
+    for (const char* view : {"perspective", "flat"}) {
+        std::vector<OIIO::ImageBuf> pictures;
+        for (const char* threads : {"1", "3"}) {
+            const fs::path out = dir / (std::string(view) + threads + ".tif");
+            const ToolRun run = runTool({"render", "--view", view, "--scene", "bricks", "--rnd-hue",
+                                         "30", "--rnd-gamma", "0.3", "--size", "160x120",
+                                         "--threads", threads, "-o", out.string(), "--quiet"});
+            ASSERT_EQ(run.status, 0) << firstLine(run);
+            pictures.push_back(readImage(out));
+        }
+        const auto compared = OIIO::ImageBufAlgo::compare(pictures[0], pictures[1], 0.0f, 0.0f);
+        EXPECT_EQ(compared.nfail, 0u) << view;
+    }
+}
 
-    const OIIO::ImageBuf a = readImage(one);
-    const OIIO::ImageBuf b = readImage(two);
-    const auto compared = OIIO::ImageBufAlgo::compare(a, b, 0.0f, 0.0f);
-    EXPECT_EQ(compared.nfail, 0u) << "the same picture on any number of threads";
-
-    // A new map has no random spans: every tile is pure red or pure green,
-    // and both appear.
-    const std::vector<Rgb> tiles = tileColours(a);
+// A new map has no random spans: in the flat view, which shows the map's
+// colours unlit, every tile is pure red or pure green, and both appear.
+TEST_F(RenderCommand, OneColourImagesShowThroughUntintedInTheFlatView) {
+    const fs::path out = dir / "flat.tif";
+    const ToolRun run =
+        runTool({"render", "--dir", (dir / "images").string(), "--scene", "grid", "--view", "flat",
+                 "--size", "320x240", "-o", out.string(), "--quiet"});
+    ASSERT_EQ(run.status, 0) << firstLine(run);
+    const std::vector<Rgb> tiles = tileColours(readImage(out));
     EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()),
               (std::set<Rgb>{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}));
 }
@@ -305,8 +313,8 @@ TEST_F(RenderCommand, NamesWithSpacesAndOtherScriptsAreRendered) {
     fs::create_directories(folder);
     fs::copy_file(images[0], folder / "red tile ñ 赤.png");
     const fs::path out = folder / "prévue.png";
-    const ToolRun run = runTool({"render", "--dir", folder.string(), "--scene", "grid", "-o",
-                                 out.string(), "--size", "32x32", "--quiet"});
+    const ToolRun run = runTool({"render", "--dir", folder.string(), "--scene", "grid", "--view",
+                                 "flat", "-o", out.string(), "--size", "32x32", "--quiet"});
     ASSERT_EQ(run.status, 0) << firstLine(run);
     EXPECT_TRUE(run.errLines.empty());
     float p[3];
@@ -343,8 +351,8 @@ TEST_F(RenderCommand, PathsPastTheSystemsLimitAreLeftOutWithAWarning) {
 
     // With an image that is kept, the render goes on.
     const fs::path out = dir / "deep.png";
-    ToolRun run = runTool({"render", "--dir", deep.string(), "--scene", "grid", "-o", out.string(),
-                           "--size", "320x240"});
+    ToolRun run = runTool({"render", "--dir", deep.string(), "--scene", "grid", "--view", "flat",
+                           "-o", out.string(), "--size", "320x240"});
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.errLines.size(), 1u);
     EXPECT_NE(run.errLines[0].find("1 of 2 files left out"), std::string::npos) << run.errLines[0];

@@ -19,16 +19,39 @@ class RenderSettings : public ToolTest {};
 TEST_F(RenderSettings, ASavedRenderLoadsWhereverItMovesAndRendersTheSame) {
     const fs::path project = dir / "project";
     writeSolids(project / "images", 3);
-    const ToolRun saved = runTool({"render", "--dir", (project / "images").string(), "--scene",
-                                   "bricks", "--rnd-hue", "30", "--rnd-gamma", "0.25", "--seed",
-                                   "42", "--size", "200x150", "-o", (project / "a.png").string(),
-                                   "--save", (project / "look.json").string(), "--quiet"});
+    const ToolRun saved = runTool({"render",
+                                   "--dir",
+                                   (project / "images").string(),
+                                   "--scene",
+                                   "bricks",
+                                   "--rnd-hue",
+                                   "30",
+                                   "--rnd-gamma",
+                                   "0.25",
+                                   "--seed",
+                                   "42",
+                                   "--view",
+                                   "flat",
+                                   "--image-size",
+                                   "0.25",
+                                   "--bump",
+                                   "0.01",
+                                   "--size",
+                                   "200x150",
+                                   "-o",
+                                   (project / "a.png").string(),
+                                   "--save",
+                                   (project / "look.json").string(),
+                                   "--quiet"});
     ASSERT_EQ(saved.status, 0) << (saved.errLines.empty() ? "" : saved.errLines[0]);
 
     std::ifstream file(project / "look.json");
     const json look = json::parse(file, nullptr, false);
     ASSERT_TRUE(look.is_object());
     EXPECT_EQ(look["scene"], "bricks");
+    EXPECT_EQ(look["view"], "flat");
+    EXPECT_EQ(look["image-size"], 0.25);
+    EXPECT_EQ(look["bump"], 0.01);
     EXPECT_EQ(look["size"], "200x150");
     EXPECT_EQ(look["images"],
               json({"images/1-red.png", "images/2-green.png", "images/3-blue.png"}));
@@ -56,6 +79,30 @@ TEST_F(RenderSettings, ASavedRenderLoadsWhereverItMovesAndRendersTheSame) {
     ASSERT_EQ(changed.status, 0);
     EXPECT_NE(changed.out.find(": 200x150, grid keyed by material: "), std::string::npos)
         << changed.out;
+    const ToolRun perspective =
+        runTool({"render", "--load", (moved / "look.json").string(), "--view", "perspective", "-o",
+                 (moved / "d.png").string(), "--quiet"});
+    ASSERT_EQ(perspective.status, 0);
+    EXPECT_GT(OIIO::ImageBufAlgo::compare(readImage(moved / "a.png"), readImage(moved / "d.png"),
+                                          0.1f, 0.1f)
+                  .nfail,
+              1000u)
+        << "the view given wins over the file's";
+}
+
+// Unless the user gives the images' size, the file leaves it out, so that
+// loaded into another scene it takes that scene's.
+TEST_F(RenderSettings, AnImageSizeNotGivenIsNotSaved) {
+    const fs::path look = dir / "look.json";
+    const ToolRun saved = runTool({"render", "--size", "32x24", "-o", (dir / "a.png").string(),
+                                   "--save", look.string(), "--quiet"});
+    ASSERT_EQ(saved.status, 0);
+    std::ifstream file(look);
+    const json settings = json::parse(file, nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_FALSE(settings.contains("image-size"));
+    EXPECT_EQ(settings["view"], "perspective");
+    EXPECT_EQ(settings["bump"], 0.004) << "the default relief";
 }
 
 // A settings file a user edited wrongly: one line naming the file, the
@@ -71,6 +118,10 @@ TEST_F(RenderSettings, ADamagedFileIsNamedWithItsValue) {
         {"{\"scene\": \"castle\"}", {"scene", "\"castle\""}},
         {"{\"size\": \"640\"}", {"size", "\"640\""}},
         {"{\"frame\": 1.5}", {"frame", "1.5"}},
+        {"{\"view\": \"side\"}", {"view", "\"perspective\"", "\"side\""}},
+        {"{\"image-size\": 0}", {"image-size", "from 0.001", "0"}},
+        {"{\"image-size\": \"1\"}", {"image-size", "\"1\""}},
+        {"{\"bump\": -0.5}", {"bump", "from 0 to 1", "-0.5"}},
         {"{\"images\": \"a.png\"}", {"images", "\"a.png\""}},
         {"{\"images\": [\"a.png\", 3]}", {"images[1]", "3"}},
         {"{\"parameters\": {\"rnd-hue\": 400}}", {"rnd-hue", "from 0 to 360", "400"}},

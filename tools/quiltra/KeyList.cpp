@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxKeys = 100000000; // a list this long is a typing error
-
 std::optional<std::uint32_t> parseKey(const std::string& text) {
     std::uint32_t value = 0;
     const char* end = text.data() + text.size();
@@ -18,7 +16,8 @@ std::optional<std::uint32_t> parseKey(const std::string& text) {
 
 } // namespace
 
-std::optional<std::vector<std::uint32_t>> parseKeyList(const std::string& text) {
+std::optional<std::vector<std::uint32_t>> parseKeyList(const std::string& text,
+                                                       std::size_t maxKeys) {
     std::vector<std::uint32_t> keys;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -30,14 +29,14 @@ std::optional<std::vector<std::uint32_t>> parseKeyList(const std::string& text) 
         const std::size_t dash = item.find('-');
         if (dash == std::string::npos) {
             const auto key = parseKey(item);
-            if (!key) {
+            if (!key || keys.size() >= maxKeys) {
                 return std::nullopt;
             }
             keys.push_back(*key);
         } else {
             const auto first = parseKey(item.substr(0, dash));
             const auto last = parseKey(item.substr(dash + 1));
-            if (!first || !last || *last < *first || *last - *first >= kMaxKeys - keys.size()) {
+            if (!first || !last || *last < *first || *last - *first >= maxKeys - keys.size()) {
                 return std::nullopt;
             }
             for (std::uint64_t k = *first; k <= *last; ++k) {

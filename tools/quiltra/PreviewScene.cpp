@@ -114,6 +114,7 @@ PreviewScene::PreviewScene(SceneKind k) : kind(k) {
     const Layout layout = layoutOf(kind);
     width = layout.width;
     rowHeight = layout.rowHeight;
+    tileLength = layout.tileLength;
     height = static_cast<float>(layout.rows) * layout.rowHeight;
     const float halfJoint = 0.5f * layout.joint;
     // A cell that reaches less than this far into the scene is left out.
@@ -143,9 +144,7 @@ PreviewScene::PreviewScene(SceneKind k) : kind(k) {
             tile.bottom = bottom + halfJoint;
             tile.top = top - halfJoint;
             tile.mapLeft = cellLeft + halfJoint;
-            tile.mapWidth = layout.tileLength - layout.joint;
             tile.mapBottom = tile.bottom;
-            tile.mapHeight = layout.rowHeight - layout.joint;
             tiles.push_back(tile);
             identify(kind, tiles.back(), static_cast<int>(tiles.size()));
         }
@@ -165,33 +164,33 @@ TileKey PreviewScene::DefaultKey() const {
     return TileKey::material;
 }
 
-std::optional<TileSample> PreviewScene::Sample(const ScenePosition& at) const {
-    if (!(at.x >= 0.0f && at.x < width && at.y > 0.0f && at.y <= height)) {
-        return std::nullopt;
+float PreviewScene::DefaultImageWidth() const {
+    return tileLength;
+}
+
+bool PreviewScene::Contains(float x, float y) const {
+    return x >= 0.0f && x < width && y > 0.0f && y <= height;
+}
+
+const SceneTile* PreviewScene::TileAt(float x, float y) const {
+    if (!Contains(x, y)) {
+        return nullptr;
     }
-    const auto row = static_cast<std::size_t>(std::floor((height - at.y) / rowHeight));
+    const auto row = static_cast<std::size_t>(std::floor((height - y) / rowHeight));
     if (row + 1 >= rowStarts.size()) {
-        return std::nullopt;
+        return nullptr;
     }
     const auto first = tiles.begin() + static_cast<std::ptrdiff_t>(rowStarts[row]);
     const auto last = tiles.begin() + static_cast<std::ptrdiff_t>(rowStarts[row + 1]);
     // The last tile of the row that starts left of the point.
     auto found =
-        std::upper_bound(first, last, at.x, [](float x, const SceneTile& t) { return x < t.left; });
+        std::upper_bound(first, last, x, [](float at, const SceneTile& t) { return at < t.left; });
     if (found == first) {
-        return std::nullopt;
+        return nullptr;
     }
     const SceneTile& tile = *--found;
-    if (at.x > tile.right || at.y < tile.bottom || at.y > tile.top) {
-        return std::nullopt;
+    if (x > tile.right || y < tile.bottom || y > tile.top) {
+        return nullptr;
     }
-    TileSample sample;
-    sample.tile = &tile;
-    sample.u = (at.x - tile.mapLeft) / tile.mapWidth;
-    sample.v = (at.y - tile.mapBottom) / tile.mapHeight;
-    sample.dudx = at.dxAlongX / tile.mapWidth;
-    sample.dvdx = at.dyAlongX / tile.mapHeight;
-    sample.dudy = at.dxAlongY / tile.mapWidth;
-    sample.dvdy = at.dyAlongY / tile.mapHeight;
-    return sample;
+    return &tile;
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 // The preview scenes: flat layouts of tiles on a plane, placed in scene units
-// (x to the right, y up), so that what a tile is and which key it has never
-// depend on the picture it is rendered into. Each tile is one face of the
-// scene's geometry, with the object, face number and material ID that a
-// renderer's shading sample on it would carry.
+// (x to the right, y up; one unit is a metre), so that what a tile is and
+// which key it has never depend on the picture it is rendered into. Each
+// tile is one face of the scene's geometry, with the object, face number and
+// material ID that a renderer's shading sample on it would carry.
 enum class SceneKind {
     planks, // a floor of boards in staggered rows, each board its own object
     bricks, // a wall that is one object, each brick a face, each row a material ID
@@ -29,31 +29,15 @@ struct SceneTile {
     int column = 0; // counted from the left within its row, from 1
     // The face as it shows, joints excluded.
     float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
-    // The rectangle over which the image runs from 0 to 1: the whole tile,
-    // also where the scene's edge cuts it.
-    float mapLeft = 0.0f, mapBottom = 0.0f, mapWidth = 1.0f, mapHeight = 1.0f;
+    // The corner of the whole tile where its image starts, also where the
+    // scene's edge cuts the tile, so that a cut tile shows the part of the
+    // image it would show whole.
+    float mapLeft = 0.0f, mapBottom = 0.0f;
     std::uint32_t object = 0; // the node handle
     int face = 0;
     int materialId = 0;
 
     std::uint32_t KeyBy(TileKey key) const;
-};
-
-// A point of the scene seen by one pixel, and how it moves from that pixel to
-// the next one along the picture's x and along its y (down the picture).
-struct ScenePosition {
-    float x = 0.0f, y = 0.0f;
-    float dxAlongX = 0.0f, dyAlongX = 0.0f;
-    float dxAlongY = 0.0f, dyAlongY = 0.0f;
-};
-
-// A pixel's sample of a tile: texture coordinates (v up the tile) and their
-// change from the pixel to the next one along x and along y.
-struct TileSample {
-    const SceneTile* tile = nullptr;
-    float u = 0.0f, v = 0.0f;
-    float dudx = 0.0f, dvdx = 0.0f;
-    float dudy = 0.0f, dvdy = 0.0f;
 };
 
 class PreviewScene {
@@ -71,13 +55,20 @@ class PreviewScene {
     // Every tile, row by row from the top, each row from the left.
     const std::vector<SceneTile>& Tiles() const { return tiles; }
 
-    // The tile under the position, or none on a joint or outside the scene.
-    std::optional<TileSample> Sample(const ScenePosition& at) const;
+    // How wide an image lies on a tile, in scene units, unless the user
+    // says otherwise: a board's length, a brick's, a square's side.
+    float DefaultImageWidth() const;
+
+    // Whether the point lies within the scene's extent.
+    bool Contains(float x, float y) const;
+    // The tile under the point, or null on a joint or outside the scene.
+    const SceneTile* TileAt(float x, float y) const;
 
   private:
     SceneKind kind;
     float width = 0.0f, height = 0.0f;
     float rowHeight = 0.0f;
+    float tileLength = 0.0f;
     std::vector<SceneTile> tiles;
     std::vector<std::size_t> rowStarts; // index of each row's first tile, then tiles.size()
 };

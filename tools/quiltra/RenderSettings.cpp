@@ -57,6 +57,26 @@ bool readEntry(const std::string& key, const json& value, const MapOptions& map,
             return false;
         }
         settings.scene = value.get<std::string>();
+    } else if (key == "view") {
+        if (!value.is_string() || (value != "perspective" && value != "flat")) {
+            error = "view: expects \"perspective\" or \"flat\"" + got;
+            return false;
+        }
+        settings.view = value.get<std::string>();
+    } else if (key == "image-size") {
+        if (!value.is_number() || !(value.get<double>() >= kMinImageSize) ||
+            !(value.get<double>() <= kMaxImageSize)) {
+            error = "image-size: expects a number from 0.001 to 1000" + got;
+            return false;
+        }
+        settings.imageSize = value.get<double>();
+    } else if (key == "bump") {
+        if (!value.is_number() || !(value.get<double>() >= 0.0) ||
+            !(value.get<double>() <= kMaxBump)) {
+            error = "bump: expects a number from 0 to 1" + got;
+            return false;
+        }
+        settings.bump = value.get<double>();
     } else if (key == "size") {
         if (!value.is_string() || !parsePictureSize(value.get<std::string>())) {
             error = "size: expects \"" + pictureSizeRule() + "\"" + got;
@@ -121,7 +141,8 @@ bool readEntry(const std::string& key, const json& value, const MapOptions& map,
         }
     } else {
         error = "unknown setting \"" + key +
-                "\"; the settings are quiltra, version, scene, size, frame, images, parameters";
+                "\"; the settings are quiltra, version, scene, view, image-size, bump, size, "
+                "frame, images, parameters";
         return false;
     }
     return true;
@@ -169,6 +190,15 @@ bool writeRenderSettings(const std::string& path, const MapOptions& map,
     doc["version"] = kSettingsVersion;
     if (settings.scene) {
         doc["scene"] = *settings.scene;
+    }
+    if (settings.view) {
+        doc["view"] = *settings.view;
+    }
+    if (settings.imageSize) {
+        doc["image-size"] = *settings.imageSize;
+    }
+    if (settings.bump) {
+        doc["bump"] = *settings.bump;
     }
     if (settings.size) {
         doc["size"] = *settings.size;
