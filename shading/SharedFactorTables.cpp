@@ -24,16 +24,21 @@ Key keyOf(const FactorSetting& s) {
     return Key{static_cast<std::uint8_t>(s.kind), bitsOf(s.occ), bitsOf(s.rnd), bitsOf(s.all)};
 }
 
-// The tables in use, by setting. Made once and never destroyed, so that a
-// map released during the process's exit still finds it.
+// Set when the registry below has been destroyed, with the module's other
+// statics; a plain flag, still readable after that.
+bool registryGone = false;
+
+// The tables in use, by setting. A table released after the registry is gone
+// (its map outlived the module's statics) frees itself alone.
 struct Registry {
     HostLock lock;
     std::map<Key, std::weak_ptr<const float>> tables;
+    ~Registry() { registryGone = true; }
 };
 
 Registry& registry() {
-    static Registry* const instance = new Registry;
-    return *instance;
+    static Registry instance;
+    return instance;
 }
 
 } // namespace
@@ -57,8 +62,8 @@ std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
     // The last reference takes the entry out of the registry with the table;
     // an entry already replaced by a newer table of the same setting stays.
     std::shared_ptr<const float> shared(table, [key](const float* t) {
-        Registry& owner = registry();
-        {
+        if (!registryGone) {
+            Registry& owner = registry();
             std::lock_guard<HostLock> release(owner.lock);
             const auto entry = owner.tables.find(key);
             if (entry != owner.tables.end() && entry->second.expired()) {
