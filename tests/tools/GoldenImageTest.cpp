@@ -36,7 +36,7 @@ constexpr double kHardFail = 0.05;
 class GoldenImage : public ToolTest {};
 
 TEST_F(GoldenImage, TheDefaultSceneInPerspectiveLooksAsItDid) {
-    const std::string name = "perspective-planks.png";
+    const std::string name = "default-scene-planks.png";
     const fs::path reference = fs::path(QUILTRA_GOLDEN_DIR) / name;
     const fs::path out = dir / name;
     const ToolRun run =
