@@ -75,7 +75,11 @@ class SceneOfAMap : public ::testing::Test {
 
     static RecordingMapDesc recordingDesc;
     static CountedMapDesc countedDesc;
-    const std::string path = ::testing::TempDir() + "texmap-scene.json";
+    // CTest runs every test in a process of its own, side by side: each
+    // gets a file of its own.
+    const std::string path = ::testing::TempDir() + "texmap-scene-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".json";
 };
 RecordingMapDesc SceneOfAMap::recordingDesc;
 CountedMapDesc SceneOfAMap::countedDesc;
