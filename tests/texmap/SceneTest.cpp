@@ -1,6 +1,8 @@
+#include "host/BitmapTex.h"
 #include "host/INode.h"
 #include "host/SceneFile.h"
 #include "host/ShadeContext.h"
+#include "host/UVGen.h"
 #include "tests/texmap/TexmapFixtures.h"
 
 #include <cstdio>
@@ -257,6 +259,59 @@ TEST_F(SceneOfAMap, ValuesOutsideTheirRangesAreBroughtIntoItWithAWarning) {
     ASSERT_NE(clean, nullptr) << error;
     EXPECT_TRUE(none.empty());
     clean->DeleteMe();
+}
+
+// A file that the first release (1.01) wrote: a named map over two bitmap
+// textures and an empty entry, with an animated random gamma. Every stored
+// value comes back, whatever the host's own numbers for classes and types.
+TEST_F(SceneOfAMap, AFileOfTheFirstReleaseLoadsWithEveryValue) {
+    const std::string file = std::string(QUILTRA_SCENES_DIR) + "/floor-tiles-1.01.json";
+    std::string error;
+    std::vector<std::string> warnings;
+    auto* loaded = dynamic_cast<Quiltra*>(LoadScene(file, error, &warnings));
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_STREQ(loaded->GetName(), "Floor tiles");
+
+    IParamBlock2* block = loaded->GetParamBlock(0);
+    Interval valid = FOREVER;
+    int n = 0;
+    block->GetValue(rnd_by, 0, n, valid);
+    EXPECT_EQ(n, 2);
+    block->GetValue(seed, 0, n, valid);
+    EXPECT_EQ(n, 777);
+    block->GetValue(filtering, 0, n, valid);
+    EXPECT_EQ(n, 1);
+    float f = 0.0f;
+    block->GetValue(blur, 0, f, valid);
+    EXPECT_EQ(f, 0.75f);
+    block->GetValue(rnd_hue, 0, f, valid);
+    EXPECT_EQ(f, 30.0f);
+    block->GetValue(rnd_sat, 0, f, valid);
+    EXPECT_EQ(f, 20.0f);
+    ASSERT_EQ(block->NumKeys(rnd_gamma), 2);
+    EXPECT_EQ(block->KeyTime(rnd_gamma, 1), 10 * GetTicksPerFrame());
+    block->GetValue(rnd_gamma, 10 * GetTicksPerFrame(), f, valid);
+    EXPECT_EQ(f, 0.6f);
+
+    updateAt(*loaded, 0);
+    ASSERT_EQ(loaded->NumSubTexmaps(), 3);
+    EXPECT_EQ(loaded->GetSubTexmap(2), nullptr);
+    const char* const names[] = {"01-oak.png", "03-slate.png"};
+    for (int i = 0; i < 2; ++i) {
+        Texmap* bitmap = loaded->GetSubTexmap(i);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->ClassID(), BMTEX_CLASS_ID);
+        EXPECT_STREQ(bitmap->GetName(), names[i]);
+        const MCHAR* fileName = nullptr;
+        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, 0, fileName, valid);
+        EXPECT_EQ(std::string(fileName), std::string("/x/") + names[i]);
+        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, n, valid);
+        EXPECT_EQ(n, 1);
+        ASSERT_TRUE(bitmap->GetTheUVGen()->IsStdUVGen());
+        EXPECT_EQ(static_cast<StdUVGen*>(bitmap->GetTheUVGen())->GetBlur(0), 0.75f);
+    }
+    loaded->DeleteMe();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,21 @@ TEST_F(SampleScene, UnusableScenesGetOneLineAndNoSamples) {
         EXPECT_NE(run.errLines[0].find(c.mentions), std::string::npos) << run.errLines[0];
         EXPECT_TRUE(run.out.empty()) << c.mentions;
     }
+}
+
+// A scene that the first release's tool (1.01) saved, with what that tool
+// printed for it: the map loads with every value, and samples bit for bit
+// as it did.
+TEST_F(SampleScene, AFileOfTheFirstReleaseSamplesAsItDid) {
+    const std::string scenes = QUILTRA_SCENES_DIR;
+    const ToolRun run =
+        runTool({"sample", "--load", scenes + "/four-colours-1.01.json", "--keys", "1-200"});
+    ASSERT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+    std::ifstream expected(scenes + "/four-colours-1.01.samples", std::ios::binary);
+    ASSERT_TRUE(expected) << "the samples the first release printed";
+    const std::string printed((std::istreambuf_iterator<char>(expected)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(run.out, printed);
 }
 
 TEST(SampleCommand, AMissingPlugInIsNamed) {
