@@ -147,6 +147,58 @@ TEST(References, ChangesTravelUpThroughDependentsThatSucceed) {
     top->DeleteMe();
 }
 
+// A reference from a maker to a target that already reaches the maker,
+// through any number of references, would close a loop: the host refuses
+// it, and the maker's slot and everything else stay as they were. A target
+// reached along two paths closes none.
+TEST(References, AReferenceThatWouldCloseALoopIsRefused) {
+    struct Case {
+        const char* what;
+        int chain;    // makers linked 0 -> 1 -> ... -> chain - 1 beforehand
+        int from, to; // the refused reference; nothing references to
+    };
+    const Case cases[] = {
+        {"to itself", 1, 0, 0},
+        {"two holding each other", 2, 1, 0},
+        {"the end of a chain of three to its start", 3, 2, 0},
+        {"the middle of a chain of four to its start", 4, 2, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Probe*> probes;
+        for (int i = 0; i < c.chain; ++i) {
+            probes.push_back(new Probe());
+        }
+        for (int i = 0; i + 1 < c.chain; ++i) {
+            ASSERT_EQ(probes[i]->ReplaceReference(0, probes[i + 1]), REF_SUCCEED) << c.what;
+        }
+        Probe* kept = new Probe();
+        probes[c.from]->ReplaceReference(2, kept);
+
+        EXPECT_EQ(probes[c.from]->ReplaceReference(2, probes[c.to]), REF_FAIL) << c.what;
+        EXPECT_EQ(probes[c.from]->slots[2], kept) << c.what;
+        EXPECT_EQ(kept->NumDependents(), 1) << c.what;
+        EXPECT_EQ(probes[c.to]->NumDependents(), 0) << c.what;
+
+        // A change still travels up to the top once and ends.
+        probes.back()->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        EXPECT_EQ(probes.front()->messages.size(), c.chain > 1 ? 1u : 0u) << c.what;
+        probes.front()->DeleteMe();
+    }
+
+    // Two paths to one target: a diamond, no loop.
+    Probe* top = new Probe();
+    Probe* left = new Probe();
+    Probe* right = new Probe();
+    Probe* bottom = new Probe();
+    top->ReplaceReference(0, left);
+    top->ReplaceReference(1, right);
+    left->ReplaceReference(0, bottom);
+    EXPECT_EQ(right->ReplaceReference(0, bottom), REF_SUCCEED);
+    EXPECT_EQ(top->ReplaceReference(2, bottom), REF_SUCCEED);
+    EXPECT_EQ(bottom->NumDependents(), 3);
+    top->DeleteMe();
+}
+
 class Cloneable : public Probe {
   public:
     RefTargetHandle Clone(RemapDir& remap) override {
