@@ -209,7 +209,9 @@ BOOL IParamBlock2::SetValue(ParamID id, TimeValue, Texmap* v, int tabIndex) {
     if (!find(id, TYPE_TEXMAP, tabIndex)) {
         return FALSE;
     }
-    ReplaceReference(firstRef(index) + tabIndex, v);
+    if (ReplaceReference(firstRef(index) + tabIndex, v) != REF_SUCCEED) {
+        return FALSE; // the map reaches this block: it would hold itself
+    }
     changed(id);
     return TRUE;
 }
@@ -256,11 +258,17 @@ int IParamBlock2::Append(ParamID id, int num, Texmap** el, int) {
         return 0;
     }
     std::vector<Texmap*>& maps = values[index].maps;
+    const std::size_t before = maps.size();
     for (int k = 0; k < num; ++k) {
         maps.push_back(nullptr);
-        ReplaceReference(firstRef(index) + static_cast<int>(maps.size()) - 1, el ? el[k] : nullptr);
+        const int ref = firstRef(index) + static_cast<int>(maps.size()) - 1;
+        if (ReplaceReference(ref, el ? el[k] : nullptr) != REF_SUCCEED) {
+            maps.pop_back(); // a map that reaches this block is not taken
+        }
     }
-    changed(id);
+    if (maps.size() != before) {
+        changed(id);
+    }
     return static_cast<int>(maps.size());
 }
 

@@ -40,13 +40,15 @@ class HOST_API IParamBlock2 : public ReferenceTarget {
 
     // Numbers are brought into the parameter's range. With animation on, an
     // animatable value gets a key at t; a value that has keys already gets
-    // one at t in any case.
+    // one at t in any case. A map that reaches the block through its
+    // references (its owner, say) is refused: FALSE, and the entry stays.
     BOOL SetValue(ParamID id, TimeValue t, float v, int tabIndex = 0);
     BOOL SetValue(ParamID id, TimeValue t, int v, int tabIndex = 0);
     BOOL SetValue(ParamID id, TimeValue t, Texmap* v, int tabIndex = 0);
     BOOL SetValue(ParamID id, TimeValue t, const MCHAR* v, int tabIndex = 0);
 
-    // Tables.
+    // Tables. Append leaves out a map that the block refuses (see SetValue)
+    // and answers the table's new size.
     int Count(ParamID id);
     void ZeroCount(ParamID id);
     void SetCount(ParamID id, int n);

@@ -3,6 +3,8 @@
 #include "host/ReferenceTarget.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 ReferenceMaker::~ReferenceMaker() {
     // The object is mostly destroyed here, so SetReference is not called:
@@ -40,11 +42,40 @@ void ReferenceMaker::unlinkTarget(ReferenceTarget* target) {
     }
 }
 
+bool ReferenceMaker::isReachedFrom(ReferenceTarget* start) const {
+    if (start == this) {
+        return true;
+    }
+    if (start->links.empty()) {
+        return false; // the common case, a leaf: no search
+    }
+    std::vector<const ReferenceMaker*> pending{start};
+    std::unordered_set<const ReferenceMaker*> seen{start};
+    while (!pending.empty()) {
+        const ReferenceMaker* maker = pending.back();
+        pending.pop_back();
+        for (ReferenceTarget* target : maker->links) {
+            if (target == this) {
+                return true;
+            }
+            if (target && seen.insert(target).second) {
+                pending.push_back(target);
+            }
+        }
+    }
+    return false;
+}
+
 RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld) {
     if (which < 0) {
         return REF_FAIL;
     }
     if (newtarg && newtarg->deleting) {
+        return REF_FAIL;
+    }
+    // A target that reaches this object would close a loop, along which
+    // every change and every walk of the references would go round forever.
+    if (newtarg && isReachedFrom(newtarg)) {
         return REF_FAIL;
     }
     // Link the new target first, so that a target that stays in the slot is

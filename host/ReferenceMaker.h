@@ -37,7 +37,9 @@ class HOST_API ReferenceMaker : public Animatable {
 
     // Makes newtarg this object's reference which. The previous target loses
     // the reference and, when delOld is set and nothing else references it,
-    // is deleted.
+    // is deleted. REF_FAIL, and nothing changes, when newtarg reaches this
+    // object through its references (or is this object): the reference would
+    // close a loop.
     RefResult ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld = TRUE);
     // Clears reference which; the target is deleted when nothing else references it.
     RefResult DeleteReference(int which);
@@ -50,6 +52,8 @@ class HOST_API ReferenceMaker : public Animatable {
   private:
     friend class ReferenceTarget;
 
+    // Whether this object is start or is reached from it through references.
+    bool isReachedFrom(ReferenceTarget* start) const;
     // Drops the host's record of reference which, if any; returns the target.
     ReferenceTarget* unlink(int which);
     void unlinkTarget(ReferenceTarget* target);
