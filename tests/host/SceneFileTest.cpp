@@ -5,6 +5,7 @@
 #include "host/UVGen.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -102,6 +103,44 @@ TEST_F(SceneFile, DamagedFilesGiveAClearErrorAndNothing) {
         }
     }
     EXPECT_STREQ(bitmap->GetName(), "wall.png") << "the open scene is untouched";
+}
+
+// References that name an object of another kind than the one the maker
+// holds there: the load is refused, and the error names the file, the
+// object whose reference it is and the object it names.
+TEST_F(SceneFile, ObjectsOfTheWrongKindAreRefusedByName) {
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, bitmap, error)) << error;
+    nlohmann::json good;
+    std::ifstream(path) >> good;
+    const nlohmann::json refs = good["objects"][0]["refs"];
+    const int block = refs[0];
+    const int generator = refs[1];
+
+    struct Case {
+        const char* what;
+        nlohmann::json bitmapRefs;
+        int named; // the object of the wrong kind
+    };
+    const Case cases[] = {
+        {"a coordinate generator as the block", {generator, block}, generator},
+        {"the block as the coordinate generator", {block, block, generator}, block},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json scene = good;
+        scene["objects"][0]["refs"] = c.bitmapRefs;
+        writeFile(path, scene.dump(1));
+        error.clear();
+        ReferenceTarget* loaded = LoadScene(path, error);
+        EXPECT_EQ(loaded, nullptr) << c.what;
+        EXPECT_EQ(error.find(path + ": object 0"), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find("object " + std::to_string(c.named) + " "), std::string::npos)
+            << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        if (loaded) {
+            loaded->DeleteMe();
+        }
+    }
 }
 
 TEST_F(SceneFile, SavingIntoAMissingFolderFailsWithoutAFile) {

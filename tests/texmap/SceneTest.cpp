@@ -314,4 +314,54 @@ TEST_F(SceneOfAMap, AFileOfTheFirstReleaseLoadsWithEveryValue) {
     loaded->DeleteMe();
 }
 
+// A map's reference 0 or a table entry that names an object of the wrong
+// kind: a colour map as the parameter block, another class's block as the
+// map's own, a parameter block as a sub-map. Such a file is refused with
+// the file and the objects named, instead of loading a map that crashes at
+// its first update or sample.
+TEST_F(SceneOfAMap, ObjectsOfTheWrongKindAreRefusedByName) {
+    Quiltra* map = newMap();
+    auto* bitmap =
+        static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+    bitmap->SetName("tile.png");
+    appendSubMap(*map, bitmap);
+    appendSubMap(*map, bitmap);
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, map, error)) << error;
+    map->DeleteMe();
+    nlohmann::json good;
+    std::ifstream(path) >> good;
+    const int mapBlock = good["objects"][0]["refs"][0];
+    const int bitmapIndex = good["objects"][mapBlock]["refs"][0];
+    const int bitmapBlock = good["objects"][bitmapIndex]["refs"][0];
+
+    struct Case {
+        const char* what;
+        int maker, reference, named;
+    };
+    const Case cases[] = {
+        {"a colour map as the parameter block", 0, 0, bitmapIndex},
+        {"the bitmap's block as the map's", 0, 0, bitmapBlock},
+        {"a parameter block as a sub-map", mapBlock, 1, bitmapBlock},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json scene = good;
+        scene["objects"][c.maker]["refs"][c.reference] = c.named;
+        if (c.maker == 0) {
+            scene["objects"][0]["refs"][1] = mapBlock; // still reached
+        }
+        std::ofstream(path, std::ios::trunc) << scene.dump(1);
+        error.clear();
+        ReferenceTarget* loaded = LoadScene(path, error);
+        EXPECT_EQ(loaded, nullptr) << c.what;
+        EXPECT_EQ(error.find(path + ": object " + std::to_string(c.maker)), 0u)
+            << c.what << ": " << error;
+        EXPECT_NE(error.find("object " + std::to_string(c.named) + " "), std::string::npos)
+            << c.what << ": " << error;
+        if (loaded) {
+            loaded->DeleteMe();
+        }
+    }
+}
+
 } // namespace

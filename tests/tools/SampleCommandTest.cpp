@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,27 @@ TEST_F(SampleScene, AFileOfTheFirstReleaseSamplesAsItDid) {
     const std::string printed((std::istreambuf_iterator<char>(expected)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(run.out, printed);
+}
+
+// A scene whose map names a sub-map as its parameter block: refused as a
+// truncated one is, with one line that names the file and the object.
+TEST_F(SampleScene, AnObjectOfTheWrongKindIsRefusedInOneLine) {
+    ASSERT_EQ(runTool({"sample", "--color", "1,0,0", "--color", "0,1,0", "--save", path}).status,
+              0);
+    nlohmann::json scene;
+    std::ifstream(path) >> scene;
+    const int block = scene["objects"][0]["refs"][0];
+    const int subMap = scene["objects"][block]["refs"][0];
+    scene["objects"][0]["refs"] = {subMap, block};
+    std::ofstream(path, std::ios::trunc) << scene.dump(1);
+
+    const ToolRun run = runTool({"sample", "--load", path});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.errLines.size(), 1u);
+    EXPECT_NE(run.errLines[0].find(path + ": object 0"), std::string::npos) << run.errLines[0];
+    EXPECT_NE(run.errLines[0].find("object " + std::to_string(subMap) + " "), std::string::npos)
+        << run.errLines[0];
+    EXPECT_TRUE(run.out.empty());
 }
 
 TEST(SampleCommand, AMissingPlugInIsNamed) {
