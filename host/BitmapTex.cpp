@@ -63,11 +63,31 @@ RefTargetHandle BitmapTex::GetReference(int i) {
 }
 
 void BitmapTex::SetReference(int i, RefTargetHandle target) {
+    const bool fits = target && target->SuperClassID() == KindOfReference(i).superClass;
     if (i == kParamBlockRef) {
-        pblock = static_cast<IParamBlock2*>(target);
+        pblock = fits ? static_cast<IParamBlock2*>(target) : nullptr;
     } else if (i == kUVGenRef) {
-        uvGen = static_cast<StdUVGen*>(target);
+        UVGen* generator = fits ? static_cast<UVGen*>(target) : nullptr;
+        uvGen = generator && generator->IsStdUVGen() ? static_cast<StdUVGen*>(generator) : nullptr;
     }
+}
+
+ReferenceKinds::Kind BitmapTex::KindOfReference(int i) {
+    switch (i) {
+    case kParamBlockRef:
+        return Kind{PARAMETER_BLOCK2_CLASS_ID, "its parameter block"};
+    case kUVGenRef:
+        return Kind{UVGEN_CLASS_ID, "its coordinate generator"};
+    default:
+        return Kind{0, "nothing (a bitmap has two references)"};
+    }
+}
+
+void* BitmapTex::GetInterface(InterfaceID id) {
+    if (id == I_REFERENCE_KINDS) {
+        return static_cast<ReferenceKinds*>(this);
+    }
+    return Texmap::GetInterface(id);
 }
 
 IParamBlock2* BitmapTex::GetParamBlockByID(BlockID id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostApi.h"
+#include "host/ReferenceKinds.h"
 #include "host/Texmap.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ constexpr Class_ID BMTEX_CLASS_ID(0x240, 0);
 // the filtering and the generator's blur for shading, which may then run on
 // many threads. A file that cannot be read shows as transparent black, as
 // does a bitmap without a file.
-class HOST_API BitmapTex : public Texmap {
+class HOST_API BitmapTex : public Texmap, private ReferenceKinds {
   public:
     enum ParamIds : ParamID {
         bmtex_filtering = 8, // 0 pyramidal, 1 summed area, 2 none
@@ -61,11 +62,15 @@ class HOST_API BitmapTex : public Texmap {
         return REF_SUCCEED;
     }
     RefTargetHandle Clone(RemapDir& remap) override;
+    void* GetInterface(InterfaceID id) override;
 
   protected:
+    // A target of another kind than the reference holds is not taken.
     void SetReference(int i, RefTargetHandle target) override;
 
   private:
+    Kind KindOfReference(int i) override;
+
     IParamBlock2* pblock = nullptr;
     StdUVGen* uvGen = nullptr;
     int loads = 0;

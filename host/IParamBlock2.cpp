@@ -355,7 +355,9 @@ void IParamBlock2::SetReference(int i, RefTargetHandle rtarg) {
             held.erase(found);
         }
     }
-    slot = static_cast<Texmap*>(rtarg);
+    // The entries of map parameters are maps; any other target is not taken.
+    slot =
+        rtarg && rtarg->SuperClassID() == TEXMAP_CLASS_ID ? static_cast<Texmap*>(rtarg) : nullptr;
     if (slot) {
         ++held[slot];
     }

@@ -4,8 +4,10 @@
 #include "host/ClassDirectory.h"
 #include "host/IParamBlock2.h"
 #include "host/ParamBlockDesc2.h"
+#include "host/ReferenceKinds.h"
 #include "host/ReferenceTarget.h"
 #include "host/SceneIO.h"
+#include "host/UVGen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -241,6 +243,51 @@ bool checkGraph(const std::vector<Entry>& entries, std::string& error) {
     return true;
 }
 
+// What an object of the file is, as an error names it.
+std::string kindOf(ReferenceTarget* target) {
+    switch (target->SuperClassID()) {
+    case TEXMAP_CLASS_ID:
+        return "a texture map";
+    case PARAMETER_BLOCK2_CLASS_ID:
+        return "the parameter block \"" + static_cast<IParamBlock2*>(target)->GetDesc()->int_name +
+               "\"";
+    case UVGEN_CLASS_ID:
+        return "a coordinate generator";
+    default:
+        char text[64];
+        std::snprintf(text, sizeof text, "an object of super class 0x%X",
+                      static_cast<unsigned>(target->SuperClassID()));
+        return text;
+    }
+}
+
+// Whether reference r of maker may hold target, by what the host knows of
+// the maker: the parameter block that its class's descriptor makes for that
+// reference, a texture map in a block's map parameters, or what a host
+// class says of its own references. Where nothing is known, any target may
+// stand. Sets the kind that belongs there when it may not.
+bool holdsItsKind(ReferenceTarget* maker, ClassDesc* makerClass, int r, ReferenceTarget* target,
+                  std::string& belongs) {
+    if (maker->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID) {
+        belongs = "a texture map";
+        return target->SuperClassID() == TEXMAP_CLASS_ID;
+    }
+    for (int i = 0; makerClass && i < makerClass->NumParamBlockDescs(); ++i) {
+        ParamBlockDesc2* pbd = makerClass->GetParamBlockDesc(i);
+        if (pbd && (pbd->flags & P_AUTO_CONSTRUCT) && pbd->ref_no == r) {
+            belongs = "its parameter block \"" + pbd->int_name + "\"";
+            return target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID &&
+                   static_cast<IParamBlock2*>(target)->GetDesc() == pbd;
+        }
+    }
+    if (auto* kinds = static_cast<ReferenceKinds*>(maker->GetInterface(I_REFERENCE_KINDS))) {
+        const ReferenceKinds::Kind kind = kinds->KindOfReference(r);
+        belongs = kind.name;
+        return kind.superClass != 0 && target->SuperClassID() == kind.superClass;
+    }
+    return true;
+}
+
 void discard(std::vector<ReferenceTarget*>& made) {
     for (ReferenceTarget* target : made) {
         if (target) {
@@ -336,6 +383,7 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error,
 
     // Make every object and read its data; nothing is linked until all are read.
     std::vector<ReferenceTarget*> made(entries.size(), nullptr);
+    std::vector<ClassDesc*> makerClasses(entries.size(), nullptr);
     std::vector<std::string> told;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -358,6 +406,7 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error,
                 error = where + "a parameter block no class describes";
             }
         } else if (ClassDesc* cd = FindClassDesc(e.superClass, e.classId)) {
+            makerClasses[i] = cd;
             target = static_cast<ReferenceTarget*>(cd->Create(TRUE));
             if (!target) {
                 error = where + "could not be created";
@@ -378,6 +427,23 @@ ReferenceTarget* LoadScene(const std::string& path, std::string& error,
         }
         for (const std::string& text : load.warnings) {
             told.push_back("object " + std::to_string(i) + ": " + text);
+        }
+    }
+
+    // Every reference names an object of the kind its maker holds there: a
+    // wrong one would be taken for what it is not.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t r = 0; r < entries[i].refs.size(); ++r) {
+            const int target = entries[i].refs[r];
+            std::string belongs;
+            if (target >= 0 && !holdsItsKind(made[i], makerClasses[i], static_cast<int>(r),
+                                             made[target], belongs)) {
+                error = path + ": object " + std::to_string(i) + ", reference " +
+                        std::to_string(r) + ", names object " + std::to_string(target) + " (" +
+                        kindOf(made[target]) + ") where " + belongs + " belongs";
+                discard(made);
+                return nullptr;
+            }
         }
     }
 

@@ -81,10 +81,15 @@ RefTargetHandle Quiltra::GetReference(int i) {
 }
 
 void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
+    // Only a target of the kind the reference holds is taken for one.
     if (i == 0) {
-        pblock = static_cast<IParamBlock2*>(rtarg);
+        pblock = rtarg && rtarg->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID
+                     ? static_cast<IParamBlock2*>(rtarg)
+                     : nullptr;
     } else if (isSubMapRef(i)) {
-        shading.subMaps[i - 1] = static_cast<Texmap*>(rtarg);
+        shading.subMaps[i - 1] = rtarg && rtarg->SuperClassID() == TEXMAP_CLASS_ID
+                                     ? static_cast<Texmap*>(rtarg)
+                                     : nullptr;
     } else if (i > 0 && rtarg) {
         // The host keeps a reference beyond the copy all the same (a scene
         // saved while the copy held more entries than the table brings them
