@@ -169,6 +169,39 @@ TEST_F(CreateParamDlg, TwoOpenRolloutsServeTheirOwnMaps) {
     other->DeleteMe();
 }
 
+// The host deletes a map whose rollout is open, either way it deletes
+// maps: the rollout lets go of the map and of its block, its commands do
+// nothing, and a refresh of the class's rollouts passes it by.
+TEST_F(CreateParamDlg, AMapDeletedWhileItsRolloutIsOpenLeavesTheRolloutDetached) {
+    for (const bool throughDeleteThis : {false, true}) {
+        const char* how = throughDeleteThis ? "DeleteThis" : "DeleteMe";
+        Quiltra* doomed = new Quiltra();
+        ParamDlg* dlg = doomed->CreateParamDlg(editor, nullptr);
+        ASSERT_NE(dlg, nullptr);
+        IParamMap2* rollout = rolloutOf(dlg);
+        auto* proc = dynamic_cast<QuiltraDlgProc*>(rollout->GetUserDlgProc());
+        ASSERT_NE(proc, nullptr);
+        if (throughDeleteThis) {
+            doomed->DeleteThis();
+        } else {
+            doomed->DeleteMe();
+        }
+
+        ASSERT_EQ(proc->texMap, nullptr) << how;
+        EXPECT_EQ(dlg->GetThing(), nullptr) << how;
+        EXPECT_EQ(rollout->GetParamBlock(), nullptr) << how;
+        PickInNextFileDialog("/pics", {"a.jpg"});
+        EXPECT_EQ(SendMessageA(rollout->GetHWnd(), WM_COMMAND, IDC_OPEN_FILES, 0), 1);
+        SendMessageA(rollout->GetHWnd(), WM_COMMAND, IDC_RELOAD_FILES, 0);
+        EXPECT_TRUE(FileDialogRequests().empty()) << how << ": no map to open files into";
+        ResetFileDialogs();
+
+        // Another map of the class changes: every open rollout is refreshed.
+        map->pblock->SetValue(all_hue, 0, 12.0f);
+        dlg->DeleteThis();
+    }
+}
+
 TEST_F(CreateParamDlg, WithoutMemoryForTheProcedureTheRolloutStillOpens) {
     // The rollout's two objects are made, the procedure is refused.
     const int refusedBefore = RefusedHostAllocations();
