@@ -1,12 +1,48 @@
 #include "host/ParamMap2.h"
 
 #include "host/ClassDesc2.h"
+#include "host/IParamBlock2.h"
 #include "host/Interface.h"
+#include "host/OpenRollouts.h"
 #include "host/ParamBlockDesc2.h"
 #include "host/ParamMapControls.h"
 #include "host/ReferenceTarget.h"
 
+#include <algorithm>
+
+namespace {
+
+// The rollouts and dialogs open now, in any class's editor. Never freed, so
+// that an object destroyed as the program ends still finds them.
+std::vector<IParamMap2*>& openRollouts() {
+    static auto* rollouts = new std::vector<IParamMap2*>();
+    return *rollouts;
+}
+std::vector<IAutoMParamDlg*>& openDialogs() {
+    static auto* dialogs = new std::vector<IAutoMParamDlg*>();
+    return *dialogs;
+}
+
+template <typename T>
+void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+void DetachOpenRollouts(ReferenceTarget* deleted) {
+    for (IAutoMParamDlg* dialog : openDialogs()) {
+        if (dialog->GetThing() == deleted) {
+            dialog->SetThing(nullptr);
+        }
+    }
+    for (IParamMap2* rollout : openRollouts()) {
+        rollout->forgetBlock(deleted);
+    }
+}
+
 IParamMap2::IParamMap2(ParamBlockDesc2* d, IParamBlock2* b, HWND parent) : desc(d), block(b) {
+    openRollouts().push_back(this);
     HINSTANCE module = desc && desc->cd ? desc->cd->HInstance() : nullptr;
     const WORD dialog = static_cast<WORD>(desc ? desc->dlg_template : 0);
     CreateDialogParamA(module, MAKEINTRESOURCEA(dialog), parent, rolloutProc,
@@ -14,6 +50,7 @@ IParamMap2::IParamMap2(ParamBlockDesc2* d, IParamBlock2* b, HWND parent) : desc(
 }
 
 IParamMap2::~IParamMap2() {
+    forget(openRollouts(), this);
     // The procedure still hears of the window's end.
     if (hWnd) {
         DestroyWindow(hWnd);
@@ -64,6 +101,12 @@ INT_PTR IParamMap2::HandleMessage(TimeValue t, UINT msg, WPARAM wParam, LPARAM l
     return proc ? proc->DlgProc(t, this, hWnd, msg, wParam, lParam) : 0;
 }
 
+void IParamMap2::forgetBlock(ReferenceTarget* deleted) {
+    if (block && static_cast<ReferenceTarget*>(block) == deleted) {
+        block = nullptr;
+    }
+}
+
 void IParamMap2::Invalidate(ParamID id, int tabIndex) {
     invalidations.push_back(Invalidation{id, tabIndex});
 #if defined(_WIN32)
@@ -74,9 +117,12 @@ void IParamMap2::Invalidate(ParamID id, int tabIndex) {
 }
 
 IAutoMParamDlg::IAutoMParamDlg(ClassDesc2* c, ReferenceTarget* t, std::vector<IParamMap2*> m)
-    : cd(c), thing(t), maps(std::move(m)) {}
+    : cd(c), thing(t), maps(std::move(m)) {
+    openDialogs().push_back(this);
+}
 
 IAutoMParamDlg::~IAutoMParamDlg() {
+    forget(openDialogs(), this);
     for (IParamMap2* map : maps) {
         if (cd) {
             cd->RemoveParamMap(map);

@@ -77,7 +77,10 @@ class HOST_API IParamMap2 : public MaxHeapOperators {
     const std::vector<Invalidation>& Invalidations() const { return invalidations; }
 
   private:
+    friend void DetachOpenRollouts(ReferenceTarget* deleted);
     static INT_PTR CALLBACK rolloutProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // A block deleted while the rollout shows it is shown no longer.
+    void forgetBlock(ReferenceTarget* deleted);
 
     ParamBlockDesc2* desc;
     IParamBlock2* block;

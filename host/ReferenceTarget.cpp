@@ -1,10 +1,12 @@
 #include "host/ReferenceTarget.h"
 
+#include "host/OpenRollouts.h"
 #include "host/RemapDir.h"
 
 #include <algorithm>
 
 ReferenceTarget::~ReferenceTarget() {
+    DetachOpenRollouts(this);
     // Deleted without DeleteMe: the dependents still lose their references.
     deleting = true;
     detachDependents(false);
