@@ -109,6 +109,27 @@ TEST_F(DlgProc, SetThingRedirectsBothCommands) {
     other->DeleteMe();
 }
 
+// The host hands the procedure a map of another class, or none: the
+// commands have no map of this class to act on, and do nothing.
+TEST_F(DlgProc, SetThingWithoutAMapOfThisClassLeavesTheCommandsIdle) {
+    auto* bitmap =
+        static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+    ReferenceTarget* things[] = {bitmap, map->pblock, nullptr};
+    for (ReferenceTarget* thing : things) {
+        proc->SetThing(thing);
+        ASSERT_EQ(proc->texMap, nullptr) << "thing " << thing;
+        PickInNextFileDialog("/pics", {"a.jpg"});
+        EXPECT_EQ(send(WM_COMMAND, IDC_OPEN_FILES), 1);
+        EXPECT_EQ(send(WM_COMMAND, IDC_RELOAD_FILES), 1);
+        EXPECT_TRUE(FileDialogRequests().empty());
+        ResetFileDialogs();
+    }
+    expectNothingDone("no map of this class");
+    proc->SetThing(map);
+    EXPECT_EQ(proc->texMap, map);
+    bitmap->DeleteMe();
+}
+
 class CreateParamDlg : public EditorTest {
   protected:
     ~CreateParamDlg() override { DestroyWindow(editor); }
