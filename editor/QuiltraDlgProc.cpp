@@ -46,5 +46,8 @@ INT_PTR QuiltraDlgProc::DlgProc(TimeValue, IParamMap2*, HWND hWnd, UINT msg, WPA
 }
 
 void QuiltraDlgProc::SetThing(ReferenceTarget* m) {
-    texMap = static_cast<Quiltra*>(m);
+    // Anything but a map of this class leaves the commands nothing to act on.
+    const bool ofThisClass =
+        m && m->SuperClassID() == TEXMAP_CLASS_ID && m->ClassID() == QUILTRA_CLASS_ID;
+    texMap = ofThisClass ? static_cast<Quiltra*>(m) : nullptr;
 }

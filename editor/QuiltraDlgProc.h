@@ -15,7 +15,8 @@ class QuiltraDlgProc final : public ParamMap2UserDlgProc {
     INT_PTR DlgProc(TimeValue t, IParamMap2* map, HWND hWnd, UINT msg, WPARAM wParam,
                     LPARAM lParam) override;
     void DeleteThis() override { delete this; }
-    // Later commands act on m, a map of this class.
+    // Later commands act on m when it is a map of this class, and on none
+    // otherwise.
     void SetThing(ReferenceTarget* m) override;
 
     Quiltra* texMap; // not owned
