@@ -143,28 +143,31 @@ TEST_F(OpenFiles, OpeningAgainReplacesTheWholeTableWithNewTextures) {
     }
     EXPECT_EQ(copy(), second);
     EXPECT_STREQ(second[0]->GetName(), "a.jpg");
-    EXPECT_EQ(filteringOf(second[0]), 0) << "the new texture has the host's defaults";
+    EXPECT_EQ(filteringOf(second[0]), 0) << "the new texture has the map's filtering";
     EXPECT_EQ(fileNameOf(second[1]), "/pics/b.jpg");
     holder->DeleteMe();
 }
 
-TEST_F(OpenFiles, NewTexturesTakeFilteringAndBlurWhenTheUpdatePushesThem) {
+// The new textures filter and blur as the map says, whether or not the
+// map's filtering and blur changed since its last update.
+TEST_F(OpenFiles, NewTexturesTakeTheMapsFilteringAndBlur) {
     update(); // pushes the defaults: pyramidal, blur 1
     map->pblock->SetValue(filtering, 0, 2);
     map->pblock->SetValue(blur, 0, 0.5f);
 
     PickInNextFileDialog("/pics", {"a.jpg", "b.jpg"});
     map->OpenFiles(owner);
+    ASSERT_EQ(table().size(), 2u);
     for (Texmap* entry : table()) {
-        EXPECT_EQ(filteringOf(entry), 2) << "changed since the last push: pushed";
+        EXPECT_EQ(filteringOf(entry), 2) << "changed since the last update";
         EXPECT_EQ(blurOf(entry), 0.5f);
     }
 
     PickInNextFileDialog("/pics", {"c.jpg"});
     map->OpenFiles(owner);
     ASSERT_EQ(table().size(), 1u);
-    EXPECT_EQ(filteringOf(table()[0]), 0) << "unchanged since the last push: the host's default";
-    EXPECT_EQ(blurOf(table()[0]), 1.0f);
+    EXPECT_EQ(filteringOf(table()[0]), 2) << "unchanged since the last update";
+    EXPECT_EQ(blurOf(table()[0]), 0.5f);
 }
 
 TEST_F(OpenFiles, AFileWhosePathDoesNotFitIsSkipped) {

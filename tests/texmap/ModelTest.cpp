@@ -635,6 +635,8 @@ class Run {
             knownBitmaps().push_back(entry);
             m.table.push_back(entry);
         }
+        // New textures take the map's filtering and blur, changed or not.
+        m.pushedFiltering = -1;
         if (std::string failed = checkPushed(m); !failed.empty()) {
             return failed;
         }
