@@ -88,6 +88,9 @@ void Quiltra::OpenFiles(HWND owner) {
     if (!emptied) {
         return;
     }
+    // Every entry is a new texture with the host's defaults: the update
+    // pushes the map's filtering and blur to them, changed or not.
+    lastFiltering = kNothingPushed;
     Interval valid = FOREVER;
     Update(t, valid);
 }

@@ -75,14 +75,14 @@ class Quiltra : public Texmap {
 
     // The map's state. The update is the only writer of the shading fields
     // and of the copy of the table; shading reads them on many threads.
-    IParamBlock2* pblock = nullptr; // reference 0
-    Interval ivalid;                // over which the state below holds
-    ShadingFields shading;          // subMaps, the key, the seed, the variation
-    VariationTables factorTables;   // the variation's factors per draw, for shading
-    int lastFiltering = -1;         // pushed to the bitmap sub-maps; -1 before the first push
-    float lastBlur = -1.0f;         // pushed to the bitmap sub-maps' generators
-    TexHandle* texHandle = nullptr; // the viewport's texture, owned
-    Interval texHandleValid;        // over which texHandle holds
+    IParamBlock2* pblock = nullptr;     // reference 0
+    Interval ivalid;                    // over which the state below holds
+    ShadingFields shading;              // subMaps, the key, the seed, the variation
+    VariationTables factorTables;       // the variation's factors per draw, for shading
+    int lastFiltering = kNothingPushed; // pushed to the bitmap sub-maps
+    float lastBlur = -1.0f;             // pushed to the bitmap sub-maps' generators
+    TexHandle* texHandle = nullptr;     // the viewport's texture, owned
+    Interval texHandleValid;            // over which texHandle holds
     // The highest reference beyond 1 to n that the host holds for the map,
     // 0 for none; released by the next update or reset.
     int unreportedRefs = 0;
@@ -91,6 +91,10 @@ class Quiltra : public Texmap {
     void SetReference(int i, RefTargetHandle rtarg) override;
 
   private:
+    // lastFiltering before the first push, and whenever the next update
+    // must push whatever the values.
+    static constexpr int kNothingPushed = -1;
+
     // Whether reference (and track) i is one of the sub-maps, 1 to n.
     bool isSubMapRef(int i) const;
     void releaseTexHandle();
