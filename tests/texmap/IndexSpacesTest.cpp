@@ -98,19 +98,26 @@ TEST_F(ThreeSubMaps, OutOfRangeSlotsStoreNothing) {
     map->DeleteReference(4);
 }
 
-TEST_F(ThreeSubMaps, SetSubTexmapHoldsUntilTheNextUpdateRestoresTheTable) {
+// The editor puts a map into a sub-map slot: it takes the table's entry as
+// well, so that it stays after the next update and is saved with the map;
+// the map it replaced goes when nothing holds it any more.
+TEST_F(ThreeSubMaps, SetSubTexmapPutsTheMapIntoTheTable) {
     bool replacementDestroyed = false;
     auto* replacement = new RecordingMap(AColor(), &replacementDestroyed);
     map->SetSubTexmap(1, replacement);
     EXPECT_EQ(map->GetSubTexmap(1), replacement);
-    EXPECT_FALSE(destroyed[1]) << "the table still holds the entry";
-    updateAt(*map, 0);
-    EXPECT_EQ(map->GetSubTexmap(1), replacement) << "inside the validity nothing is read";
+    Texmap* entry = nullptr;
+    Interval any = FOREVER;
+    map->GetParamBlock(0)->GetValue(submaps, 0, entry, any, 1);
+    EXPECT_EQ(entry, replacement);
+    EXPECT_TRUE(destroyed[1]) << "nothing holds the replaced sub-map";
 
     map->GetParamBlock(0)->SetValue(all_hue, 0, 10.0f);
     updateAt(*map, 0);
-    EXPECT_EQ(map->GetSubTexmap(1), subMaps[1]);
-    EXPECT_TRUE(replacementDestroyed) << "nothing references the replacement any more";
+    EXPECT_EQ(map->GetSubTexmap(1), replacement) << "the next update keeps it";
+    EXPECT_EQ(map->GetSubTexmap(0), subMaps[0]);
+    EXPECT_EQ(map->GetSubTexmap(2), subMaps[2]);
+    EXPECT_FALSE(replacementDestroyed);
 }
 
 // Between a change of the table and the next update, the map's copy may
