@@ -210,7 +210,20 @@ Texmap* Quiltra::GetSubTexmap(int i) {
 }
 
 void Quiltra::SetSubTexmap(int i, Texmap* m) {
-    if (i >= 0 && i < shading.subMapCount) {
-        ReplaceReference(i + 1, m, TRUE);
+    if (i < 0 || i >= shading.subMapCount || !pblock) {
+        return;
     }
+    // The table's entry first: it is what the next update copies and what
+    // is saved. A map the block refuses (one that holds this map) is not
+    // taken anywhere. Should the table have changed since the last update,
+    // so that its entry i is another than slot i, the slot alone takes the
+    // map until the update copies the table again.
+    const TimeValue t = GetCOREInterface()->GetTime();
+    Texmap* entry = nullptr;
+    Interval any = FOREVER;
+    if (pblock->GetValue(submaps, t, entry, any, i) && entry == shading.subMaps[i] &&
+        !pblock->SetValue(submaps, t, m, i)) {
+        return;
+    }
+    ReplaceReference(i + 1, m, TRUE);
 }
