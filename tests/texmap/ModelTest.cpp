@@ -4,10 +4,13 @@
 // still fail, and printed with its seed.
 #include "host/Animate.h"
 #include "host/BitmapTex.h"
+#include "host/DialogManager.h"
 #include "host/FileDialog.h"
+#include "host/ParamMap2.h"
 #include "host/SceneFile.h"
 #include "host/ShadeContext.h"
 #include "host/UVGen.h"
+#include "resources/ResourceIds.h"
 #include "shading/Generator.h"
 #include "shading/SeedHash.h"
 #include "tests/shading/Transcription.h"
@@ -41,10 +44,61 @@ std::vector<Texmap*>& knownBitmaps() {
     return known;
 }
 
+// The maps of this class of the run, held by the model, and those that only
+// tables hold (clones and loaded copies of nested maps).
+std::vector<Texmap*>& knownMaps() {
+    static std::vector<Texmap*> known;
+    return known;
+}
+
 bool isLive(Texmap* t) {
     return std::find(liveSubMaps().begin(), liveSubMaps().end(), t) != liveSubMaps().end() ||
-           std::find(knownBitmaps().begin(), knownBitmaps().end(), t) != knownBitmaps().end();
+           std::find(knownBitmaps().begin(), knownBitmaps().end(), t) != knownBitmaps().end() ||
+           std::find(knownMaps().begin(), knownMaps().end(), t) != knownMaps().end();
 }
+
+bool isMapOfThisClass(Texmap* t) {
+    return t && t->ClassID() == QUILTRA_CLASS_ID;
+}
+
+// Whether target is from, or is reached from it through the tables and
+// copies of maps of this class.
+bool reaches(Texmap* from, Quiltra* target) {
+    if (from == target) {
+        return true;
+    }
+    if (!isMapOfThisClass(from)) {
+        return false;
+    }
+    auto* map = static_cast<Quiltra*>(from);
+    IParamBlock2* block = map->GetParamBlock(0);
+    for (int i = 0; block && i < block->Count(submaps); ++i) {
+        Texmap* entry = nullptr;
+        Interval any = FOREVER;
+        block->GetValue(submaps, 0, entry, any, i);
+        if (reaches(entry, target)) {
+            return true;
+        }
+    }
+    for (int i = 0; i < map->NumSubTexmaps(); ++i) {
+        if (reaches(map->GetSubTexmap(i), target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What holds a map as the material editor's slot holds it, so that a map
+// put into another's table lives on when that one goes.
+class Holder : public ReferenceMaker {
+  public:
+    explicit Holder(Quiltra* map) { ReplaceReference(0, map); }
+    SClass_ID SuperClassID() override { return 0x7E57; }
+    Class_ID ClassID() override { return Class_ID(0x7E57, 0x401D); }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage) override {
+        return REF_SUCCEED;
+    }
+};
 
 // Sub-maps that no map referenced any more when a run ended.
 int orphansLeft = 0;
@@ -98,6 +152,11 @@ enum class Step {
     DeleteEntries,
     DeleteSubMap,
     DeleteSubMapThroughDeleteThis,
+    AppendMap,
+    SetSubTexmap,
+    OpenRollout,
+    CloseRollout,
+    ClickRollout,
     Update,
     UpdateWithoutMemory,
     Clone,
@@ -124,6 +183,11 @@ const char* const kStepNames[] = {
     "delete entries",
     "delete sub-map",
     "delete sub-map through DeleteThis",
+    "append a map of this class",
+    "set a sub-map slot",
+    "open the rollout",
+    "close a rollout",
+    "click a rollout's buttons",
     "update",
     "update without memory for the copy",
     "clone",
@@ -165,9 +229,12 @@ const FloatParam kFloatParams[] = {
 };
 
 struct ModelMap {
-    explicit ModelMap(Quiltra* m) : map(m) {}
+    explicit ModelMap(Quiltra* m) : map(m), holder(std::make_shared<Holder>(m)) {
+        knownMaps().push_back(m);
+    }
 
     Quiltra* map;
+    std::shared_ptr<Holder> holder;
     std::vector<Texmap*> table;
     float values[9] = {1.0f, 0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 50.0f, 50.0f, 50.0f};
     int rndBy = 0;
@@ -182,12 +249,22 @@ struct ModelMap {
     bool rendering = false;
 };
 
+// An open rollout, and the map it was opened for while that lives.
+struct OpenRolloutOf {
+    ParamDlg* dialog;
+    Quiltra* map;
+};
+
 class Run {
   public:
     ~Run() {
+        for (const OpenRolloutOf& open : rollouts) {
+            open.dialog->DeleteThis();
+        }
         for (ModelMap& m : maps) {
             m.map->DeleteMe();
         }
+        DestroyWindow(editor);
         orphansLeft += static_cast<int>(liveSubMaps().size());
         while (!liveSubMaps().empty()) {
             liveSubMaps().back()->DeleteMe();
@@ -206,12 +283,14 @@ class Run {
         case Step::DeleteMap:
         case Step::DeleteMapThroughDeleteThis:
             if (ModelMap* m = pick(op.a)) {
+                Quiltra* doomed = m->map;
                 if (op.step == Step::DeleteMap) {
-                    m->map->DeleteMe();
+                    doomed->DeleteMe();
                 } else {
-                    m->map->DeleteThis();
+                    doomed->DeleteThis();
                 }
                 maps.erase(maps.begin() + (m - maps.data()));
+                forgetDeleted(doomed);
             }
             break;
         case Step::AppendNew:
@@ -267,6 +346,44 @@ class Run {
                 }
             }
             break;
+        case Step::AppendMap:
+            // Into its own table, or another's: refused where it would hold itself.
+            if (ModelMap* m = pick(op.a)) {
+                Quiltra* nested = pick(op.b)->map;
+                const bool loop = reaches(nested, m->map);
+                Texmap* entry = nested;
+                m->map->GetParamBlock(0)->Append(submaps, 1, &entry);
+                if (!loop) {
+                    m->table.push_back(nested);
+                }
+            }
+            break;
+        case Step::SetSubTexmap:
+            if (ModelMap* m = pick(op.a); m && m->map->NumSubTexmaps() > 0) {
+                return setSubTexmap(*m, static_cast<int>(op.b % m->map->NumSubTexmaps()), op.c);
+            }
+            break;
+        case Step::OpenRollout:
+            if (ModelMap* m = pick(op.a); m && rollouts.size() < 3) {
+                ParamDlg* dialog = m->map->CreateParamDlg(editor, nullptr);
+                if (!dialog) {
+                    return "the map gave no rollout";
+                }
+                rollouts.push_back({dialog, m->map});
+            }
+            break;
+        case Step::CloseRollout:
+            if (!rollouts.empty()) {
+                const std::size_t k = op.a % rollouts.size();
+                rollouts[k].dialog->DeleteThis();
+                rollouts.erase(rollouts.begin() + static_cast<long>(k));
+            }
+            break;
+        case Step::ClickRollout:
+            if (!rollouts.empty()) {
+                return click(rollouts[op.a % rollouts.size()]);
+            }
+            break;
         case Step::Update:
             if (ModelMap* m = pick(op.a)) {
                 return update(*m, static_cast<TimeValue>(op.b % 4) * 40);
@@ -280,8 +397,14 @@ class Run {
         case Step::Clone:
             if (ModelMap* m = pick(op.a); m && maps.size() < 4) {
                 RemapDir remap;
-                ModelMap copy = *m;
-                copy.map = static_cast<Quiltra*>(remap.CloneRef(m->map));
+                ModelMap copy(static_cast<Quiltra*>(remap.CloneRef(m->map)));
+                copy.table = m->table;
+                std::copy(std::begin(m->values), std::end(m->values), std::begin(copy.values));
+                copy.rndBy = m->rndBy;
+                copy.seed = m->seed;
+                copy.filtering = m->filtering;
+                copy.blur = m->blur;
+                copy.animated = m->animated;
                 copy.rendering = false;
                 copy.pushedFiltering = -1;
                 copy.pushedBlur = -1.0f;
@@ -382,9 +505,105 @@ class Run {
 
     static void knowClone(RemapDir& remap, Texmap* original) {
         auto* clone = original ? static_cast<Texmap*>(remap.FindMapping(original)) : nullptr;
-        if (clone && clone->ClassID() == BMTEX_CLASS_ID) {
-            knownBitmaps().push_back(clone);
+        know(clone);
+    }
+
+    // A bitmap texture or a map of this class that only tables hold.
+    static void know(Texmap* t) {
+        if (t && t->ClassID() == BMTEX_CLASS_ID) {
+            knownBitmaps().push_back(t);
+        } else if (isMapOfThisClass(t)) {
+            knownMaps().push_back(t);
+            // Its own entries, cloned or loaded with it.
+            auto* map = static_cast<Quiltra*>(t);
+            for (int i = 0; i < map->GetParamBlock(0)->Count(submaps); ++i) {
+                Texmap* entry = nullptr;
+                Interval any = FOREVER;
+                map->GetParamBlock(0)->GetValue(submaps, 0, entry, any, i);
+                know(entry);
+            }
         }
+    }
+
+    // A map of the model was deleted: the tables that held it hold an empty
+    // entry, and its open rollouts serve no map.
+    void forgetDeleted(Quiltra* doomed) {
+        for (ModelMap& m : maps) {
+            std::replace(m.table.begin(), m.table.end(), static_cast<Texmap*>(doomed),
+                         static_cast<Texmap*>(nullptr));
+        }
+        for (OpenRolloutOf& open : rollouts) {
+            if (open.map == doomed) {
+                open.map = nullptr;
+            }
+        }
+    }
+
+    ModelMap* modelOf(Quiltra* map) {
+        for (ModelMap& m : maps) {
+            if (m.map == map) {
+                return &m;
+            }
+        }
+        return nullptr;
+    }
+
+    // Slot i takes the map (a new sub-map, none, a map of this class, this
+    // one among them, or a shared sub-map), and so does the table's entry
+    // while it is the slot's; a map that would hold itself is refused.
+    std::string setSubTexmap(ModelMap& m, int i, std::uint32_t which) {
+        Texmap* x = nullptr;
+        switch (which % 4) {
+        case 0:
+            x = new TrackedMap(AColor(0.2f, 0.7f, 0.1f, 1));
+            break;
+        case 1:
+            break;
+        case 2:
+            x = pick(which / 4)->map;
+            break;
+        default:
+            x = liveSubMaps().empty() ? nullptr : nth(liveSubMaps(), which / 4);
+            break;
+        }
+        const bool loop = x && reaches(x, m.map);
+        const bool tableFollows =
+            i < static_cast<int>(m.table.size()) && m.table[i] == m.map->GetSubTexmap(i) && !loop;
+        const Texmap* before = m.map->GetSubTexmap(i);
+        m.map->SetSubTexmap(i, x);
+        if (tableFollows) {
+            m.table[i] = x;
+        }
+        if (m.map->GetSubTexmap(i) != (loop ? before : x)) {
+            return loop ? "a map that would hold itself went into a slot"
+                        : "a slot did not take the map";
+        }
+        if (x && x->NumDependents() == 0) {
+            x->DeleteMe(); // refused, and held by nothing
+        }
+        return checkTables();
+    }
+
+    // "Open files", cancelled, and "Reload files" in an open rollout: they
+    // act on its map while that lives, and do nothing once it is gone.
+    std::string click(const OpenRolloutOf& open) {
+        HWND window = static_cast<IAutoMParamDlg*>(open.dialog)->GetMap(0)->GetHWnd();
+        ResetFileDialogs();
+        CancelNextFileDialog();
+        SendMessageA(window, WM_COMMAND, IDC_OPEN_FILES, 0);
+        const std::size_t asked = FileDialogRequests().size();
+        ResetFileDialogs();
+        if (asked != (open.map ? 1u : 0u)) {
+            return open.map ? "the rollout's \"Open files\" showed no dialog"
+                            : "the rollout of a deleted map showed a dialog";
+        }
+        SendMessageA(window, WM_COMMAND, IDC_RELOAD_FILES, 0);
+        if (ModelMap* m = open.map ? modelOf(open.map) : nullptr) {
+            if (std::string failed = checkPushed(*m); !failed.empty()) {
+                return failed;
+            }
+        }
+        return checkTables();
     }
 
     static void append(ModelMap& m, Texmap* entry) {
@@ -415,20 +634,55 @@ class Run {
     }
 
     // The map's copy of its table, as the last update made it.
-    static std::vector<Texmap*> copyOf(const ModelMap& m) {
-        const ShadingFields& f = m.map->shading;
+    static std::vector<Texmap*> copyOf(const Quiltra& map) {
+        const ShadingFields& f = map.shading;
         return std::vector<Texmap*>(f.subMaps, f.subMaps + f.subMapCount);
+    }
+    static std::vector<Texmap*> copyOf(const ModelMap& m) { return copyOf(*m.map); }
+
+    static std::vector<Texmap*> tableOf(Quiltra& map) {
+        std::vector<Texmap*> table;
+        IParamBlock2* block = map.GetParamBlock(0);
+        for (int i = 0; block && i < block->Count(submaps); ++i) {
+            Texmap* entry = nullptr;
+            Interval any = FOREVER;
+            block->GetValue(submaps, 0, entry, any, i);
+            table.push_back(entry);
+        }
+        return table;
+    }
+
+    // map and every map of this class in its table or copy, each once.
+    static void gather(Quiltra* map, std::vector<Quiltra*>& all) {
+        if (std::find(all.begin(), all.end(), map) != all.end()) {
+            return;
+        }
+        all.push_back(map);
+        for (const std::vector<Texmap*>& entries : {tableOf(*map), copyOf(*map)}) {
+            for (Texmap* entry : entries) {
+                if (isMapOfThisClass(entry)) {
+                    gather(static_cast<Quiltra*>(entry), all);
+                }
+            }
+        }
     }
 
     // What the host holds for every sub-map is what the maps report: one
     // reference for each entry of a table and one for each entry of a map's
     // copy, no more (none kept unseen), no fewer.
+    // The maps of this class nested in them count as well, held by the model
+    // or only by a table (a nested map's clone, say).
     std::string checkReferenceCounts() const {
+        std::vector<Quiltra*> all;
+        for (const ModelMap& m : maps) {
+            gather(m.map, all);
+        }
         for (Texmap* subMap : liveSubMaps()) {
             int reported = 0;
-            for (const ModelMap& m : maps) {
-                reported += static_cast<int>(std::count(m.table.begin(), m.table.end(), subMap));
-                const std::vector<Texmap*> copy = copyOf(m);
+            for (Quiltra* map : all) {
+                const std::vector<Texmap*> table = tableOf(*map);
+                reported += static_cast<int>(std::count(table.begin(), table.end(), subMap));
+                const std::vector<Texmap*> copy = copyOf(*map);
                 reported += static_cast<int>(std::count(copy.begin(), copy.end(), subMap));
             }
             if (subMap->NumDependents() != reported) {
@@ -568,6 +822,10 @@ class Run {
             seedHash(static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(m.seed));
         seedGenerator(hash);
         Texmap* expected = m.table[drawGenerator() % m.table.size()];
+        // A map of this class shades with its own picks and draws.
+        if (isMapOfThisClass(expected)) {
+            return std::string();
+        }
         // A bitmap texture does not tell it was shaded; its file is missing.
         const bool bitmap = expected && expected->ClassID() == BMTEX_CLASS_ID;
         if (lastShaded != (bitmap ? nullptr : expected)) {
@@ -580,7 +838,7 @@ class Run {
             for (Texmap* entry : m.table) {
                 transcription::SubMap sub;
                 sub.empty = entry == nullptr;
-                if (entry && entry->ClassID() != BMTEX_CLASS_ID) {
+                if (entry && entry->ClassID() == TrackedMap::kClassID) {
                     sub.color = static_cast<TrackedMap*>(entry)->color;
                 }
                 list.push_back(sub);
@@ -681,8 +939,17 @@ class Run {
                 knownBitmaps().push_back(entry);
             }
         }
-        m.map->DeleteMe();
+        Quiltra* old = m.map;
+        for (Texmap* entry : m.table) {
+            if (isMapOfThisClass(entry)) {
+                know(entry);
+            }
+        }
+        old->DeleteMe();
         m.map = loaded;
+        m.holder = std::make_shared<Holder>(loaded);
+        knownMaps().push_back(loaded);
+        forgetDeleted(old);
         m.rendering = false;
         m.pushedFiltering = -1;
         m.pushedBlur = -1.0f;
@@ -691,6 +958,8 @@ class Run {
     }
 
     std::vector<ModelMap> maps;
+    std::vector<OpenRolloutOf> rollouts;
+    HWND editor = CreateDialogParamA(nullptr, nullptr, nullptr, nullptr, 0);
 };
 
 std::vector<Operation> randomSequence(std::uint32_t seed, int length) {
