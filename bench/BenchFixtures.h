@@ -1,7 +1,6 @@
 #pragma once
 
-#include "host/ShadeContext.h"
-#include "host/Texmap.h"
+#include "imtl.h"
 #include "library/QuiltraClassDesc.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
@@ -24,7 +23,7 @@ class SolidMap : public Texmap {
     void Reset() override {}
     Interval Validity(TimeValue) override { return FOREVER; }
     ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return nullptr; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage) override {
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override {
         return REF_SUCCEED;
     }
 

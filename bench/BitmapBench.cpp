@@ -1,8 +1,8 @@
 #include "bench/BenchFixtures.h"
 #include "bench/PairedTiming.h"
-#include "host/BitmapTex.h"
-#include "host/IParamBlock2.h"
-#include "host/ShadeContext.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "imtl.h"
+#include "iparamb2.h"
 
 #include <filesystem>
 #include <string>
@@ -69,10 +69,10 @@ void BM_BitmapSample(benchmark::State& state) {
         if (!noiseImage().written) {
             state.SkipWithError("cannot write the benchmark's image");
         }
-        bitmap = new BitmapTex();
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0,
+        bitmap = new BitmapTexture();
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0,
                                            noiseImage().path().c_str());
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0,
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0,
                                            static_cast<int>(state.range(0)));
         Interval valid = FOREVER;
         bitmap->Update(0, valid);
@@ -100,8 +100,8 @@ void BM_MapOverBitmap(benchmark::State& state) {
         state.SkipWithError("cannot write the benchmark's image");
         return;
     }
-    auto* bitmap = new BitmapTex();
-    bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0, noiseImage().path().c_str());
+    auto* bitmap = new BitmapTexture();
+    bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0, noiseImage().path().c_str());
     Quiltra* map = static_cast<Quiltra*>(quiltraDesc.Create(FALSE));
     IParamBlock2* block = map->GetParamBlock(0);
     Texmap* entry = bitmap;

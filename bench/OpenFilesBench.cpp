@@ -1,6 +1,6 @@
 #include "bench/BenchFixtures.h"
-#include "host/BitmapWarnings.h"
-#include "host/FileDialog.h"
+#include "host/bitmaps/BitmapWarnings.h"
+#include "host/windows/FileDialog.h"
 
 #include <chrono>
 #include <string>

@@ -1,9 +1,8 @@
 #include "bench/PlainKernel.h"
 
-#include "host/Color.h"
-#include "host/INode.h"
-#include "host/ShadeContext.h"
-#include "host/Texmap.h"
+#include "color.h"
+#include "imtl.h"
+#include "inode.h"
 #include "shading/DistributionFactor.h"
 #include "shading/GammaPower.h"
 #include "shading/Generator.h"

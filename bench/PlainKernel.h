@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/AColor.h"
+#include "acolor.h"
 #include "shading/ShadingFields.h"
 
 class ShadeContext;

@@ -6,16 +6,16 @@
 
 namespace {
 
-using GetOpenFileNameProc = BOOL(WINAPI*)(LPOPENFILENAMEA);
-using CreateActCtxProc = HANDLE(WINAPI*)(PCACTCTXA);
-using ActivateActCtxProc = BOOL(WINAPI*)(HANDLE, ULONG_PTR*);
-using DeactivateActCtxProc = BOOL(WINAPI*)(DWORD, ULONG_PTR);
+typedef BOOL(WINAPI* GetOpenFileNameProc)(LPOPENFILENAMEA);
+typedef HANDLE(WINAPI* CreateActCtxProc)(PCACTCTXA);
+typedef BOOL(WINAPI* ActivateActCtxProc)(HANDLE, ULONG_PTR*);
+typedef BOOL(WINAPI* DeactivateActCtxProc)(DWORD, ULONG_PTR);
 
 // A function of module looked up by name; null when either is missing.
 template <typename Proc>
 Proc bind(HMODULE module, const char* name) {
     if (!module) {
-        return nullptr;
+        return NULL;
     }
     // Through the generic function type, the one conversion between
     // function types that the compiler accepts without a warning.
@@ -25,7 +25,7 @@ Proc bind(HMODULE module, const char* name) {
 // The dialog function is bound at its first use, so that loading the
 // library does not load the dialog's.
 GetOpenFileNameProc dialogFunction() {
-    static GetOpenFileNameProc bound = nullptr;
+    static GetOpenFileNameProc bound = NULL;
     if (!bound) {
         bound = bind<GetOpenFileNameProc>(LoadLibraryA("Comdlg32.dll"), "GetOpenFileNameA");
     }
@@ -41,13 +41,16 @@ struct Activation {
 };
 
 // Systems older than activation contexts lack these functions.
+Activation boundActivationFunctions() {
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const Activation functions = {bind<CreateActCtxProc>(kernel, "CreateActCtxA"),
+                                  bind<ActivateActCtxProc>(kernel, "ActivateActCtx"),
+                                  bind<DeactivateActCtxProc>(kernel, "DeactivateActCtx")};
+    return functions;
+}
+
 const Activation& activationFunctions() {
-    static const Activation functions = [] {
-        const HMODULE kernel = GetModuleHandleA("kernel32.dll");
-        return Activation{bind<CreateActCtxProc>(kernel, "CreateActCtxA"),
-                          bind<ActivateActCtxProc>(kernel, "ActivateActCtx"),
-                          bind<DeactivateActCtxProc>(kernel, "DeactivateActCtx")};
-    }();
+    static const Activation functions = boundActivationFunctions();
     return functions;
 }
 
@@ -56,7 +59,8 @@ const Activation& activationFunctions() {
 HANDLE libraryContext(const Activation& activation) {
     static HANDLE context = INVALID_HANDLE_VALUE;
     if (context == INVALID_HANDLE_VALUE) {
-        ACTCTXA request = {};
+        ACTCTXA request;
+        ZeroMemory(&request, sizeof request);
         request.cbSize = sizeof request;
         request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
         request.hModule = libInstance;

@@ -2,13 +2,23 @@
 
 #include <cstring>
 
+namespace {
+
+// The length of s, or max when no terminator comes within max characters.
+std::size_t lengthWithin(const char* s, std::size_t max) {
+    const void* end = std::memchr(s, '\0', max);
+    return end ? static_cast<std::size_t>(static_cast<const char*>(end) - s) : max;
+}
+
+} // namespace
+
 bool ReadDirectory(const char* fileList, std::size_t listSize, WORD nameOffset, char* directory,
                    std::size_t size) {
     if (size == 0) {
         return false;
     }
     directory[0] = '\0';
-    const std::size_t first = strnlen(fileList, listSize);
+    const std::size_t first = lengthWithin(fileList, listSize);
     const std::size_t length = nameOffset < first ? nameOffset : first;
     if (length >= size) {
         return false;
@@ -40,18 +50,18 @@ bool ComposePath(const char* directory, const char* name, char separator, char* 
 
 PickedNames::PickedNames(const char* fileList, std::size_t listSize, WORD nameOffset)
     : list(fileList), size(listSize), offset(nameOffset),
-      single(nameOffset < strnlen(fileList, listSize)) {}
+      single(nameOffset < lengthWithin(fileList, listSize)) {}
 
 const char* PickedNames::Next() {
     if (offset >= size) {
-        return nullptr;
+        return NULL;
     }
     const char* name = list + offset;
-    const std::size_t length = strnlen(name, size - offset);
+    const std::size_t length = lengthWithin(name, size - offset);
     // An empty name ends the list; so does the end of the buffer.
     if (length == 0 || offset + length == size) {
         offset = size;
-        return nullptr;
+        return NULL;
     }
     offset = single ? size : offset + length + 1;
     return name;

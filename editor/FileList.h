@@ -4,15 +4,15 @@
 // ended by an empty one. With one file picked, the first string is its full
 // path and the name offset points at the name inside it; with several, the
 // first string is their directory and the names follow it.
-#include "host/WindowsTypes.h"
-
 #include <cstddef>
+
+#include <windows.h>
 
 // The separator of the paths the file dialog returns.
 #if defined(_WIN32)
-constexpr char kPathSeparator = '\\';
+const char kPathSeparator = '\\';
 #else
-constexpr char kPathSeparator = '/';
+const char kPathSeparator = '/';
 #endif
 
 // Copies the directory part of the result into directory, size characters

@@ -1,23 +1,35 @@
 // "Open files": the table of sub-maps replaced by one new bitmap texture per
 // file picked in the file dialog.
+#include "bmmlib.h"
 #include "editor/FileDialog.h"
 #include "editor/FileList.h"
-#include "host/BitmapTex.h"
-#include "host/FilterList.h"
-#include "host/Interface.h"
+#include "maxapi.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 
 namespace {
 
 // Room for the names of a few thousand files picked at once.
-constexpr DWORD kFileListSize = 260000;
-constexpr DWORD kOpenFlags =
+const DWORD kFileListSize = 260000;
+const DWORD kOpenFlags =
     OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
-static_assert(kOpenFlags == 0x81A04, "the dialog's flags");
+
+// A buffer of zeros from the system, freed when it goes.
+class ZeroedBuffer {
+  public:
+    explicit ZeroedBuffer(std::size_t size) : bytes(static_cast<char*>(std::calloc(size, 1))) {}
+    ~ZeroedBuffer() { std::free(bytes); }
+    char* get() const { return bytes; }
+
+  private:
+    ZeroedBuffer(const ZeroedBuffer&);
+    ZeroedBuffer& operator=(const ZeroedBuffer&);
+
+    char* bytes;
+};
 
 } // namespace
 
@@ -29,9 +41,8 @@ void Quiltra::OpenFiles(HWND owner) {
     // with): whatever the dialog leaves unterminated ends within the buffer
     // at a known place. Fresh zero pages from the system, so that the part
     // of the buffer the dialog does not write costs nothing.
-    const std::unique_ptr<char, void (*)(void*)> fileList(
-        static_cast<char*>(std::calloc(kFileListSize, 1)), std::free);
-    if (!fileList) {
+    const ZeroedBuffer fileList(kFileListSize);
+    if (!fileList.get()) {
         return;
     }
     char directory[MAX_PATH];
@@ -43,7 +54,8 @@ void Quiltra::OpenFiles(HWND owner) {
     filter.Append("");
     filter.Append("");
 
-    OPENFILENAMEA request = {};
+    OPENFILENAMEA request;
+    std::memset(&request, 0, sizeof request);
     request.lStructSize = sizeof request;
     request.hwndOwner = owner;
     request.lpstrFilter = filter;
@@ -70,8 +82,8 @@ void Quiltra::OpenFiles(HWND owner) {
         if (!directoryFits || !ComposePath(directory, name, kPathSeparator, path, MAX_PATH)) {
             continue;
         }
-        Texmap* bitmap =
-            static_cast<Texmap*>(core->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+        Texmap* bitmap = static_cast<Texmap*>(
+            core->CreateInstance(TEXMAP_CLASS_ID, Class_ID(BMTEX_CLASS_ID, 0)));
         if (!bitmap) {
             continue;
         }
@@ -81,7 +93,7 @@ void Quiltra::OpenFiles(HWND owner) {
         }
         bitmap->SetName(name);
         if (IParamBlock2* bitmapBlock = bitmap->GetParamBlock(0)) {
-            bitmapBlock->SetValue(BitmapTex::bmtex_filename, t, path, 0);
+            bitmapBlock->SetValue(kBitmapFileNameParam, t, path, 0);
         }
         pblock->Append(submaps, 1, &bitmap, 0);
     }

@@ -1,19 +1,23 @@
 #include "editor/QuiltraDlgProc.h"
 
 #include "editor/HomePage.h"
-#include "host/DialogManager.h"
-#include "host/Shell.h"
 #include "library/QuiltraClassDesc.h"
 #include "resources/ResourceIds.h"
 #include "texmap/ParamBlock.h"
 #include "texmap/Quiltra.h"
+
+#include <new>
+
+#include <windows.h>
+// After the system's types, which it uses.
+#include <shellapi.h>
 
 ParamDlg* Quiltra::CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) {
     IAutoMParamDlg* dialog = quiltraDesc.CreateParamDlgs(hwMtlEdit, imp, this);
     // Without a dialog there is no rollout of this map to serve; another
     // map's open rollout would take the procedure instead.
     if (dialog) {
-        paramBlockDesc.SetUserDlgProc(0, new QuiltraDlgProc(this));
+        paramBlockDesc.SetUserDlgProc(0, new (std::nothrow) QuiltraDlgProc(this));
     }
     return dialog;
 }
@@ -37,7 +41,7 @@ INT_PTR QuiltraDlgProc::DlgProc(TimeValue, IParamMap2*, HWND hWnd, UINT msg, WPA
         break;
     case IDC_BANNER:
         // Without a browser nothing opens, and nothing needs saying.
-        ShellExecuteA(nullptr, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteA(NULL, "open", kHomePage, NULL, NULL, SW_SHOWNORMAL);
         break;
     default:
         break;
@@ -49,5 +53,5 @@ void QuiltraDlgProc::SetThing(ReferenceTarget* m) {
     // Anything but a map of this class leaves the commands nothing to act on.
     const bool ofThisClass =
         m && m->SuperClassID() == TEXMAP_CLASS_ID && m->ClassID() == QUILTRA_CLASS_ID;
-    texMap = ofThisClass ? static_cast<Quiltra*>(m) : nullptr;
+    texMap = ofThisClass ? static_cast<Quiltra*>(m) : NULL;
 }

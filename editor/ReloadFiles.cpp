@@ -1,6 +1,6 @@
 // "Reload files": every bitmap texture in the table reads its file again.
-#include "host/BitmapTex.h"
-#include "host/Interface.h"
+#include "maxapi.h"
+#include "stdmat.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
@@ -10,10 +10,10 @@ void Quiltra::ReloadFiles() {
     // has left the table since is not touched.
     const int count = pblock ? pblock->Count(submaps) : 0;
     for (int i = 0; i < count; ++i) {
-        Texmap* entry = nullptr;
+        Texmap* entry = NULL;
         Interval entryValid = FOREVER;
         pblock->GetValue(submaps, t, entry, entryValid, i);
-        if (entry && entry->ClassID() == BMTEX_CLASS_ID) {
+        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0)) {
             static_cast<BitmapTex*>(entry)->ReloadBitmapAndUpdate();
         }
     }

@@ -1,17 +1,17 @@
 // The library's outer shell: its entry function and the six entry points the
 // host looks up by name.
-#include "host/ClassDesc.h"
 #include "library/QuiltraClassDesc.h"
 #include "library/StringLoader.h"
 #include "library/Version.h"
+#include "plugapi.h"
 #include "resources/ResourceIds.h"
 
-#if defined(_WIN32)
 #include <windows.h>
+
+#if defined(_WIN32)
 // Exported by the module definition file, with their ordinals.
 #define QUILTRA_ENTRY_POINT extern "C"
 #else
-#include "host/DllEntry.h"
 #define QUILTRA_ENTRY_POINT extern "C" __attribute__((visibility("default")))
 #endif
 
@@ -32,7 +32,7 @@ QUILTRA_ENTRY_POINT int LibNumberClasses() {
 }
 
 QUILTRA_ENTRY_POINT ClassDesc* LibClassDesc(int i) {
-    return i == 0 ? &quiltraDesc : nullptr;
+    return i == 0 ? &quiltraDesc : NULL;
 }
 
 QUILTRA_ENTRY_POINT ULONG LibVersion() {

@@ -7,4 +7,4 @@
 // thread-local data: the generator state is the runtime library's.
 #include <windows.h>
 
-extern "C" const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback = nullptr;
+extern "C" const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback = NULL;

@@ -4,11 +4,12 @@
 #include "resources/ResourceIds.h"
 #include "texmap/Quiltra.h"
 
-QuiltraClassDesc quiltraDesc;
+#include <new>
 
 void* QuiltraClassDesc::Create(BOOL) {
-    // The host heap yields null when it cannot allocate; no constructor runs then.
-    return new Quiltra();
+    // The host heap's nothrow form yields null when it cannot allocate; no
+    // constructor runs then.
+    return new (std::nothrow) Quiltra();
 }
 
 const MCHAR* QuiltraClassDesc::ClassName() {
@@ -19,7 +20,6 @@ HINSTANCE QuiltraClassDesc::HInstance() {
     return libInstance;
 }
 
-BOOL QuiltraClassDesc::SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc) {
+void QuiltraClassDesc::SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc) {
     ClassDesc2::SetUserDlgProc(pbd, 0, proc);
-    return TRUE;
 }

@@ -1,12 +1,6 @@
 #include "library/StringLoader.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include "host/StringResources.h"
-#endif
-
-HINSTANCE libInstance = nullptr;
+HINSTANCE libInstance = NULL;
 
 namespace {
 char stringBuffer[256];
@@ -14,10 +8,10 @@ char stringBuffer[256];
 
 const char* LoadResString(int id) {
     if (!libInstance) {
-        return nullptr;
+        return NULL;
     }
     if (LoadStringA(libInstance, static_cast<UINT>(id), stringBuffer, sizeof stringBuffer) == 0) {
-        return nullptr;
+        return NULL;
     }
     return stringBuffer;
 }

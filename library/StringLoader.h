@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/WindowsTypes.h"
+#include <windows.h>
 
 // The library's own module handle, recorded when the process attaches the
 // library; null before that.

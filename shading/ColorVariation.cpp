@@ -1,23 +1,36 @@
 #include "shading/ColorVariation.h"
 
-#include "host/ColorConversion.h"
+#include "hsv.h"
 #include "shading/DistributionFactor.h"
 #include "shading/GammaPower.h"
 #include "shading/Generator.h"
 #include "shading/VariationTables.h"
 
-#include <cmath>
-
 namespace {
 
 // Single-precision constants: multiplications, never divisions.
-constexpr float kTurnsPerDegree = 0.0027777778f;
-constexpr float kPercent = 0.01f;
+const float kTurnsPerDegree = 0.0027777778f;
+const float kPercent = 0.01f;
 
 // The limit of the power as the exponent falls to 0: every non-zero channel
 // goes to 1, zero (of either sign) stays 0.
 float zeroPower(float channel) {
     return channel != 0.0f ? 1.0f : 0.0f;
+}
+
+// The whole part of h, toward zero. From 2^23 on every float is whole, and
+// infinities and NaNs stay as they are.
+float truncated(float h) {
+    if (!(h < 8388608.0f && h > -8388608.0f)) {
+        return h;
+    }
+    return static_cast<float>(static_cast<int>(h));
+}
+
+// The largest whole number not above h.
+float floored(float h) {
+    const float t = truncated(h);
+    return t > h ? t - 1.0f : t;
 }
 
 // Brings a shifted hue back into one turn. Above 1 the whole turns are cut
@@ -26,13 +39,13 @@ float zeroPower(float channel) {
 // is brought up by as many whole turns as it takes. Exactly 0 and 1 stay.
 float wrapHue(float h) {
     if (h > 1.0f) {
-        return h - std::trunc(h);
+        return h - truncated(h);
     }
     if (h < 0.0f) {
         if (h >= -1.0f) {
             return h + 1.0f;
         }
-        return h - std::floor(h);
+        return h - floored(h);
     }
     return h;
 }
@@ -75,12 +88,13 @@ void applyVariation(AColor& c, float exponent, float turns, float saturation) {
 
 namespace {
 
-template <typename WorkOut>
-float factorFor(const FactorLookup& lookup, int draw, WorkOut workOut) {
+// The factor of one draw: looked up where the lookup holds it, else worked out.
+float factorFor(const FactorLookup& lookup, int draw, const ColorVariation& v,
+                float (*workOut)(const ColorVariation&, int)) {
     if (lookup.table) {
         return lookup.table[draw];
     }
-    return lookup.isConstant ? lookup.constant : workOut(draw);
+    return lookup.isConstant ? lookup.constant : workOut(v, draw);
 }
 
 } // namespace
@@ -91,14 +105,12 @@ void varyColor(AColor& c, const ColorVariation& v, const VariationLookups& facto
     const int gammaDraw = drawGenerator();
     const int hueDraw = drawGenerator();
     const int saturationDraw = drawGenerator();
-    applyVariation(
-        c, factorFor(factors.exponent, gammaDraw, [&v](int d) { return gammaExponent(v, d); }),
-        factorFor(factors.turns, hueDraw, [&v](int d) { return hueShift(v, d); }),
-        factorFor(factors.saturation, saturationDraw,
-                  [&v](int d) { return saturationScale(v, d); }));
+    applyVariation(c, factorFor(factors.exponent, gammaDraw, v, gammaExponent),
+                   factorFor(factors.turns, hueDraw, v, hueShift),
+                   factorFor(factors.saturation, saturationDraw, v, saturationScale));
 }
 
 void varyColor(AColor& c, const ColorVariation& v) {
     // Without lookups every factor is worked out from v.
-    varyColor(c, v, VariationLookups{});
+    varyColor(c, v, VariationLookups());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/AColor.h"
+#include "acolor.h"
 
 // The nine values of the colour variation, as the update caches them: for
 // gamma, hue (degrees) and saturation (percent) an overall value, a random

@@ -1,15 +1,14 @@
 #include "shading/Evaluation.h"
 
-#include "host/INode.h"
-#include "host/ShadeContext.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "inode.h"
 #include "shading/Generator.h"
 #include "shading/SeedHash.h"
 
 namespace {
 
 // The single-precision value nearest 1/3: three times it is exactly 1.
-constexpr float kOneThird = 0.33333334f;
+const float kOneThird = 0.33333334f;
 
 void passGBufferId(Texmap& self, ShadeContext& sc) {
     if (const ULONG id = self.GetGBufID()) {
@@ -19,23 +18,23 @@ void passGBufferId(Texmap& self, ShadeContext& sc) {
 
 } // namespace
 
-std::uint32_t selectionKey(const ShadingFields& fields, ShadeContext& sc) {
+UINT32 selectionKey(const ShadingFields& fields, ShadeContext& sc) {
     if (fields.rndBy == kRandomizeByMaterial || fields.outsideRender) {
-        return static_cast<std::uint32_t>(sc.mtlNum);
+        return static_cast<UINT32>(sc.mtlNum);
     }
     if (fields.rndBy == kRandomizeByObject) {
         // A context that shades no node (a sample in the material editor,
         // say) is keyed by its material, as outside a render.
         INode* node = sc.Node();
-        return node ? node->GetHandle() : static_cast<std::uint32_t>(sc.mtlNum);
+        return node ? node->GetHandle() : static_cast<UINT32>(sc.mtlNum);
     }
-    return static_cast<std::uint32_t>(sc.FaceNumber());
+    return static_cast<UINT32>(sc.FaceNumber());
 }
 
 Texmap* chooseSubMap(const ShadingFields& fields, ShadeContext& sc) {
-    seedGenerator(seedHash(selectionKey(fields, sc), static_cast<std::uint32_t>(fields.rndSeed)));
+    seedGenerator(seedHash(selectionKey(fields, sc), static_cast<UINT32>(fields.rndSeed)));
     if (fields.subMapCount <= 0) {
-        return nullptr;
+        return NULL;
     }
     // The plain remainder: with a count that does not divide 32768 the lower
     // indices are slightly more likely, as every stored scene expects.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "host/AColor.h"
-#include "host/Point3.h"
+#include "acolor.h"
+#include "point3.h"
 #include "shading/ShadingFields.h"
 
-#include <cstdint>
+#include <windows.h>
 
 class ShadeContext;
 class Texmap;
@@ -18,7 +18,7 @@ Point3 EvalNormalPerturb(Texmap& self, const ShadingFields& fields, ShadeContext
 
 // The sample's key: its material number, or during a render its object's
 // node handle or its face number.
-std::uint32_t selectionKey(const ShadingFields& fields, ShadeContext& sc);
+UINT32 selectionKey(const ShadingFields& fields, ShadeContext& sc);
 
 // Seeds the calling thread's generator from the sample's key and, for a
 // non-empty list, draws the pick. Null for an empty list or an empty entry.

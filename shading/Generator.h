@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "shading/Platform.h"
+
+#include <windows.h>
 
 // The random generator that picks sub-maps and tints: the host platform's
 // runtime srand and rand, whose sequence fixes which image and which tint
@@ -12,12 +14,12 @@
 // congruential sequence is reproduced: state * 214013 + 2531011 modulo 2^32,
 // each draw bits 16 to 30 of the new state (0 to 32767).
 
-constexpr int kGeneratorMax = 32767;
+const int kGeneratorMax = 32767;
 
 #if defined(_WIN32)
 #include <cstdlib>
 
-inline void seedGenerator(std::uint32_t seed) {
+inline void seedGenerator(UINT32 seed) {
     std::srand(seed);
 }
 inline int drawGenerator() {
@@ -25,10 +27,11 @@ inline int drawGenerator() {
 }
 #else
 
-// A new thread starts as if seeded with 1, as the runtime's threads do.
-inline thread_local std::uint32_t generatorState = 1;
+// The calling thread's state; a new thread starts as if seeded with 1, as
+// the runtime's threads do.
+extern QUILTRA_THREAD_LOCAL UINT32 generatorState;
 
-inline void seedGenerator(std::uint32_t seed) {
+inline void seedGenerator(UINT32 seed) {
     generatorState = seed;
 }
 inline int drawGenerator() {

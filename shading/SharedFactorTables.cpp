@@ -1,38 +1,54 @@
 #include "shading/SharedFactorTables.h"
 
-#include "host/HostLock.h"
-
-#include <cstring>
 #include <map>
-#include <mutex>
 #include <new>
-#include <tuple>
+
+#include <string.h>
 
 namespace {
 
-constexpr std::size_t kTableBytes = 32768 * sizeof(float);
+const size_t kTableEntries = 32768;
 
-using Key = std::tuple<std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+// A setting as the registry orders it: the kind and the three values' bits.
+struct Key {
+    int kind;
+    UINT32 occ, rnd, all;
 
-std::uint32_t bitsOf(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
+    bool operator<(const Key& other) const {
+        if (kind != other.kind) {
+            return kind < other.kind;
+        }
+        if (occ != other.occ) {
+            return occ < other.occ;
+        }
+        if (rnd != other.rnd) {
+            return rnd < other.rnd;
+        }
+        return all < other.all;
+    }
+};
+
+UINT32 bitsOf(float f) {
+    UINT32 bits;
+    memcpy(&bits, &f, sizeof bits);
     return bits;
 }
 
 Key keyOf(const FactorSetting& s) {
-    return Key{static_cast<std::uint8_t>(s.kind), bitsOf(s.occ), bitsOf(s.rnd), bitsOf(s.all)};
+    Key key = {static_cast<int>(s.kind), bitsOf(s.occ), bitsOf(s.rnd), bitsOf(s.all)};
+    return key;
 }
 
 // Set when the registry below has been destroyed, with the module's other
 // statics; a plain flag, still readable after that.
 bool registryGone = false;
 
+typedef std::map<Key, FactorTableRef::Entry*> Tables;
+
 // The tables in use, by setting. A table released after the registry is gone
 // (its map outlived the module's statics) frees itself alone.
 struct Registry {
-    HostLock lock;
-    std::map<Key, std::weak_ptr<const float>> tables;
+    Tables tables;
     ~Registry() { registryGone = true; }
 };
 
@@ -43,47 +59,75 @@ Registry& registry() {
 
 } // namespace
 
-std::shared_ptr<const float> SharedFactorTable(const FactorSetting& setting,
-                                               void (*fill)(const FactorSetting&, float* table)) {
-    Registry& r = registry();
+struct FactorTableRef::Entry {
+    Key key;
+    float* table;
+    int references;
+};
+
+FactorTableRef FactorTableRef::Shared(const FactorSetting& setting,
+                                      void (*fill)(const FactorSetting&, float* table)) {
+    Tables& tables = registry().tables;
     const Key key = keyOf(setting);
-    std::lock_guard<HostLock> guard(r.lock);
-    const auto found = r.tables.find(key);
-    if (found != r.tables.end()) {
-        if (std::shared_ptr<const float> table = found->second.lock()) {
-            return table;
-        }
+    const Tables::iterator found = tables.find(key);
+    if (found != tables.end()) {
+        ++found->second->references;
+        return FactorTableRef(found->second);
     }
-    float* table = new (std::nothrow) float[kTableBytes / sizeof(float)];
-    if (!table) {
-        return nullptr;
+    Entry* entry = new (std::nothrow) Entry;
+    float* table = new (std::nothrow) float[kTableEntries];
+    if (!entry || !table) {
+        delete entry;
+        delete[] table;
+        return FactorTableRef();
     }
     fill(setting, table);
-    // The last reference takes the entry out of the registry with the table;
-    // an entry already replaced by a newer table of the same setting stays.
-    std::shared_ptr<const float> shared(table, [key](const float* t) {
-        if (!registryGone) {
-            Registry& owner = registry();
-            std::lock_guard<HostLock> release(owner.lock);
-            const auto entry = owner.tables.find(key);
-            if (entry != owner.tables.end() && entry->second.expired()) {
-                owner.tables.erase(entry);
-            }
-        }
-        delete[] t;
-    });
-    r.tables[key] = shared;
-    return shared;
+    entry->key = key;
+    entry->table = table;
+    entry->references = 1;
+    tables[key] = entry;
+    return FactorTableRef(entry);
 }
 
-std::size_t SharedFactorTableBytes() {
-    Registry& r = registry();
-    std::lock_guard<HostLock> guard(r.lock);
-    std::size_t bytes = 0;
-    for (const auto& entry : r.tables) {
-        if (!entry.second.expired()) {
-            bytes += kTableBytes;
-        }
+FactorTableRef::FactorTableRef(const FactorTableRef& other) : entry(other.entry) {
+    if (entry) {
+        ++entry->references;
     }
-    return bytes;
+}
+
+FactorTableRef& FactorTableRef::operator=(const FactorTableRef& other) {
+    if (other.entry) {
+        ++other.entry->references;
+    }
+    reset();
+    entry = other.entry;
+    return *this;
+}
+
+FactorTableRef::~FactorTableRef() {
+    reset();
+}
+
+const float* FactorTableRef::get() const {
+    return entry ? entry->table : NULL;
+}
+
+void FactorTableRef::reset() {
+    if (!entry) {
+        return;
+    }
+    if (--entry->references == 0) {
+        // The last reference takes the entry out of the registry with the table.
+        if (!registryGone) {
+            registry().tables.erase(entry->key);
+        }
+        delete[] entry->table;
+        delete entry;
+    }
+    entry = NULL;
+}
+
+size_t SharedFactorTableBytes() {
+    const Tables& tables = registry().tables;
+    return tables.size() * kTableEntries * sizeof(float);
 }

@@ -1,30 +1,33 @@
 #include "shading/VariationTables.h"
 
-#include <cmath>
-#include <cstring>
-#include <initializer_list>
+#include <string.h>
 
 namespace {
 
 bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether f is zero with its sign bit set.
+bool isNegativeZero(float f) {
+    return f == 0.0f && !sameBits(f, 0.0f);
 }
 
 // One factor's values as a variation, the others left at zero.
 ColorVariation variationOf(FactorKind kind, float occ, float rnd, float all) {
-    ColorVariation v{};
+    ColorVariation v = ColorVariation();
     switch (kind) {
-    case FactorKind::Exponent:
+    case kExponentFactor:
         v.occGamma = occ;
         v.rndGamma = rnd;
         v.allGamma = all;
         break;
-    case FactorKind::Turns:
+    case kTurnsFactor:
         v.occHue = occ;
         v.rndHue = rnd;
         v.allHue = all;
         break;
-    case FactorKind::Saturation:
+    case kSaturationFactor:
         v.occSat = occ;
         v.rndSat = rnd;
         v.allSat = all;
@@ -35,11 +38,11 @@ ColorVariation variationOf(FactorKind kind, float occ, float rnd, float all) {
 
 float factorOf(FactorKind kind, const ColorVariation& v, int draw) {
     switch (kind) {
-    case FactorKind::Exponent:
+    case kExponentFactor:
         return gammaExponent(v, draw);
-    case FactorKind::Turns:
+    case kTurnsFactor:
         return hueShift(v, draw);
-    case FactorKind::Saturation:
+    case kSaturationFactor:
     default:
         return saturationScale(v, draw);
     }
@@ -65,23 +68,24 @@ void VariationTables::rebuild(Factor& f, FactorKind kind, float occ, float rnd, 
     // With a zero span every draw gives factor * 0 + all: a signed zero
     // plus all, which is all itself unless all is -0 (then the zero's sign
     // would show through). The distribution factor is always finite.
-    if (rnd == 0.0f && !(all == 0.0f && std::signbit(all))) {
+    if (rnd == 0.0f && !isNegativeZero(all)) {
         f.table.reset();
         f.isConstant = true;
         f.constant = factorOf(kind, variationOf(kind, occ, rnd, all), 0);
         return;
     }
     f.isConstant = false;
-    f.table = SharedFactorTable(FactorSetting{kind, occ, rnd, all}, fillTable);
-    if (!f.table) {
+    const FactorSetting setting = {kind, occ, rnd, all};
+    f.table = FactorTableRef::Shared(setting, fillTable);
+    if (!f.table.get()) {
         f.built = false; // try again at the next update
     }
 }
 
 void VariationTables::Rebuild(const ColorVariation& v) {
-    rebuild(exponent, FactorKind::Exponent, v.occGamma, v.rndGamma, v.allGamma);
-    rebuild(turns, FactorKind::Turns, v.occHue, v.rndHue, v.allHue);
-    rebuild(saturation, FactorKind::Saturation, v.occSat, v.rndSat, v.allSat);
+    rebuild(exponent, kExponentFactor, v.occGamma, v.rndGamma, v.allGamma);
+    rebuild(turns, kTurnsFactor, v.occHue, v.rndHue, v.allHue);
+    rebuild(saturation, kSaturationFactor, v.occSat, v.rndSat, v.allSat);
 }
 
 FactorLookup VariationTables::lookup(const Factor& f) {
@@ -89,20 +93,25 @@ FactorLookup VariationTables::lookup(const Factor& f) {
     if (!f.built) {
         return l;
     }
-    l.table = f.isConstant ? nullptr : f.table.get();
+    l.table = f.isConstant ? NULL : f.table.get();
     l.isConstant = f.isConstant;
     l.constant = f.constant;
     return l;
 }
 
 VariationLookups VariationTables::Lookups() const {
-    return VariationLookups{lookup(exponent), lookup(turns), lookup(saturation)};
+    VariationLookups lookups;
+    lookups.exponent = lookup(exponent);
+    lookups.turns = lookup(turns);
+    lookups.saturation = lookup(saturation);
+    return lookups;
 }
 
-std::size_t VariationTables::MemoryUsed() const {
-    std::size_t bytes = 0;
-    for (const Factor* f : {&exponent, &turns, &saturation}) {
-        if (f->table) {
+size_t VariationTables::MemoryUsed() const {
+    const Factor* const factors[] = {&exponent, &turns, &saturation};
+    size_t bytes = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (factors[i]->table.get()) {
             bytes += kDraws * sizeof(float);
         }
     }

@@ -3,16 +3,18 @@
 #include "shading/ColorVariation.h"
 #include "shading/SharedFactorTables.h"
 
-#include <memory>
+#include <stddef.h>
 
 // One factor of the variation (the exponent, the hue shift or the saturation)
 // as shading looks it up for a draw: from a table of all 32768 draws, as one
 // value when the factor does not depend on the draw, or, when neither is
 // set, worked out from the variation's values.
 struct FactorLookup {
-    const float* table = nullptr;
-    bool isConstant = false;
-    float constant = 0.0f;
+    FactorLookup() : table(NULL), isConstant(false), constant(0.0f) {}
+
+    const float* table;
+    bool isConstant;
+    float constant;
 };
 
 struct VariationLookups {
@@ -27,7 +29,7 @@ struct VariationLookups {
 // only looked up again when one of its three values changed.
 class VariationTables {
   public:
-    static constexpr int kDraws = 32768;
+    enum { kDraws = 32768 };
 
     // Brings the tables in line with v. Where a table cannot be allocated
     // its factor is left to be worked out per sample: the results are the
@@ -35,15 +37,18 @@ class VariationTables {
     void Rebuild(const ColorVariation& v);
     VariationLookups Lookups() const;
     // Bytes of the tables this map refers to now, shared or not.
-    std::size_t MemoryUsed() const;
+    size_t MemoryUsed() const;
 
   private:
     struct Factor {
-        std::shared_ptr<const float> table;
-        bool isConstant = false;
-        float constant = 0.0f;
-        bool built = false;
-        float occ = 0.0f, rnd = 0.0f, all = 0.0f; // what it was built from
+        Factor()
+            : isConstant(false), constant(0.0f), built(false), occ(0.0f), rnd(0.0f), all(0.0f) {}
+
+        FactorTableRef table;
+        bool isConstant;
+        float constant;
+        bool built;
+        float occ, rnd, all; // what it was built from
     };
     static void rebuild(Factor& f, FactorKind kind, float occ, float rnd, float all);
     static FactorLookup lookup(const Factor& f);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "host/ParamBlockDesc2.h"
+#include "iparamb2.h"
 #include "texmap/ParamIds.h"
-
-class IParamBlock2;
 
 // The one descriptor of the map's parameter block, built when the library is
 // loaded with the class descriptor as its owner.

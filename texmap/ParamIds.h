@@ -1,10 +1,10 @@
 #pragma once
 
-#include "host/ParamType.h"
+#include "iparamb2.h"
 
 // Parameter IDs of the block, named by the parameters' internal names. They
 // are stored in every scene: never renumber them; a retired ID leaves a gap.
-enum QuiltraParamId : ParamID {
+enum QuiltraParamId {
     submaps = 0,
     all_gamma = 1,
     all_hue = 2,
@@ -18,8 +18,13 @@ enum QuiltraParamId : ParamID {
     rnd_by = 10,
     seed = 11,
     blur = 12,
-    filtering = 13,
+    filtering = 13
 };
 
 // The block's ID among the map's parameter blocks.
-constexpr BlockID kParamsBlockId = 0;
+const BlockID kParamsBlockId = 0;
+
+// The host's bitmap texture (class ID (BMTEX_CLASS_ID, 0)): the parameters
+// of its block 0 that the map sets.
+const ParamID kBitmapFilteringParam = 8; // 0 pyramidal, 1 summed area, 2 none
+const ParamID kBitmapFileNameParam = 16;

@@ -1,9 +1,8 @@
 #include "texmap/Quiltra.h"
 
-#include "host/Interface.h"
-#include "host/RemapDir.h"
 #include "library/QuiltraClassDesc.h"
 #include "library/StringLoader.h"
+#include "maxapi.h"
 #include "resources/ResourceIds.h"
 #include "shading/Evaluation.h"
 #include "texmap/ParamBlock.h"
@@ -11,9 +10,9 @@
 #include <algorithm>
 #include <new>
 
-Quiltra::Quiltra() {
-    ivalid = NEVER;
-    texHandleValid = NEVER;
+Quiltra::Quiltra()
+    : pblock(NULL), ivalid(NEVER), lastFiltering(kNothingPushed), lastBlur(-1.0f), texHandle(NULL),
+      texHandleValid(NEVER), unreportedRefs(0) {
     shading.outsideRender = TRUE;
     quiltraDesc.MakeAutoParamBlocks(this);
     Reset();
@@ -42,7 +41,7 @@ Animatable* Quiltra::SubAnim(int i) {
     if (i == 0) {
         return pblock;
     }
-    return isSubMapRef(i) ? shading.subMaps[i - 1] : nullptr;
+    return isSubMapRef(i) ? shading.subMaps[i - 1] : NULL;
 }
 
 MSTR Quiltra::SubAnimName(int i) {
@@ -65,7 +64,7 @@ int Quiltra::RenderEnd(TimeValue) {
 }
 
 IParamBlock2* Quiltra::GetParamBlockByID(BlockID id) {
-    return pblock && pblock->ID() == id ? pblock : nullptr;
+    return pblock && pblock->ID() == id ? pblock : NULL;
 }
 
 RefTargetHandle Quiltra::GetReference(int i) {
@@ -73,11 +72,11 @@ RefTargetHandle Quiltra::GetReference(int i) {
         return pblock;
     }
     if (!isSubMapRef(i)) {
-        return nullptr;
+        return NULL;
     }
     // An unnamed sub-map is not reported: the table saves it for the map.
     Texmap* subMap = shading.subMaps[i - 1];
-    return subMap && !subMap->GetName().isNull() ? subMap : nullptr;
+    return subMap && !subMap->GetName().isNull() ? subMap : NULL;
 }
 
 void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
@@ -85,11 +84,10 @@ void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
     if (i == 0) {
         pblock = rtarg && rtarg->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID
                      ? static_cast<IParamBlock2*>(rtarg)
-                     : nullptr;
+                     : NULL;
     } else if (isSubMapRef(i)) {
-        shading.subMaps[i - 1] = rtarg && rtarg->SuperClassID() == TEXMAP_CLASS_ID
-                                     ? static_cast<Texmap*>(rtarg)
-                                     : nullptr;
+        shading.subMaps[i - 1] =
+            rtarg && rtarg->SuperClassID() == TEXMAP_CLASS_ID ? static_cast<Texmap*>(rtarg) : NULL;
     } else if (i > 0 && rtarg) {
         // The host keeps a reference beyond the copy all the same (a scene
         // saved while the copy held more entries than the table brings them
@@ -98,7 +96,7 @@ void Quiltra::SetReference(int i, RefTargetHandle rtarg) {
     }
 }
 
-RefResult Quiltra::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID&,
+RefResult Quiltra::NotifyRefChanged(Interval, RefTargetHandle hTarget, PartID&,
                                     RefMessage message) {
     if (message != REFMSG_CHANGE) {
         return REF_SUCCEED;
@@ -116,9 +114,9 @@ RefResult Quiltra::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, Pa
 }
 
 RefTargetHandle Quiltra::Clone(RemapDir& remap) {
-    Quiltra* clone = new Quiltra();
+    Quiltra* clone = new (std::nothrow) Quiltra();
     if (!clone) {
-        return nullptr;
+        return NULL;
     }
     *static_cast<MtlBase*>(clone) = *this;
 
@@ -126,7 +124,7 @@ RefTargetHandle Quiltra::Clone(RemapDir& remap) {
     Texmap** copy = new (std::nothrow) Texmap*[count > 0 ? count : 0]();
     if (!copy) {
         clone->DeleteMe();
-        return nullptr;
+        return NULL;
     }
     delete[] clone->shading.subMaps;
     clone->shading.subMaps = copy;
@@ -136,7 +134,7 @@ RefTargetHandle Quiltra::Clone(RemapDir& remap) {
         clone->pblock->SetCount(submaps, count);
     }
     for (int i = 0; i < count; ++i) {
-        clone->shading.subMaps[i] = nullptr;
+        clone->shading.subMaps[i] = NULL;
         clone->ReplaceReference(i + 1, remap.CloneRef(shading.subMaps[i]));
     }
     clone->ivalid = NEVER;
@@ -157,7 +155,7 @@ void Quiltra::Reset() {
         pblock->ZeroCount(submaps);
     }
     delete[] shading.subMaps;
-    shading.subMaps = nullptr;
+    shading.subMaps = NULL;
     shading.subMapCount = 0;
     if (pblock) {
         writeResetValues(*pblock, t);
@@ -168,7 +166,7 @@ void Quiltra::Reset() {
 void Quiltra::releaseTexHandle() {
     if (texHandle) {
         texHandle->DeleteThis();
-        texHandle = nullptr;
+        texHandle = NULL;
     }
 }
 
@@ -206,7 +204,7 @@ Point3 Quiltra::EvalNormalPerturb(ShadeContext& sc) {
 }
 
 Texmap* Quiltra::GetSubTexmap(int i) {
-    return i >= 0 && i < shading.subMapCount ? shading.subMaps[i] : nullptr;
+    return i >= 0 && i < shading.subMapCount ? shading.subMaps[i] : NULL;
 }
 
 void Quiltra::SetSubTexmap(int i, Texmap* m) {
@@ -219,7 +217,7 @@ void Quiltra::SetSubTexmap(int i, Texmap* m) {
     // so that its entry i is another than slot i, the slot alone takes the
     // map until the update copies the table again.
     const TimeValue t = GetCOREInterface()->GetTime();
-    Texmap* entry = nullptr;
+    Texmap* entry = NULL;
     Interval any = FOREVER;
     if (pblock->GetValue(submaps, t, entry, any, i) && entry == shading.subMaps[i] &&
         !pblock->SetValue(submaps, t, m, i)) {

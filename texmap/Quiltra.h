@@ -1,10 +1,9 @@
 #pragma once
 
-#include "host/IParamBlock2.h"
-#include "host/Interval.h"
-#include "host/TexHandle.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "iparamb2.h"
 #include "shading/ShadingFields.h"
+#include "shading/VariationTables.h"
 
 // The Varitile texture map. It holds its settings and its list of sub-maps
 // in one parameter block, and keeps a plain copy of them, made by every
@@ -19,36 +18,36 @@
 class Quiltra : public Texmap {
   public:
     Quiltra();
-    ~Quiltra() override;
+    ~Quiltra();
 
-    void GetClassName(MSTR& s) override;
-    SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    Class_ID ClassID() override;
-    void DeleteThis() override { delete this; }
+    void GetClassName(MSTR& s);
+    SClass_ID SuperClassID() { return TEXMAP_CLASS_ID; }
+    Class_ID ClassID();
+    void DeleteThis() { delete this; }
 
-    int NumSubs() override { return shading.subMapCount + 1; }
-    Animatable* SubAnim(int i) override;
-    MSTR SubAnimName(int i) override;
-    int SubNumToRefNum(int subNum) override { return subNum; }
+    int NumSubs() { return shading.subMapCount + 1; }
+    Animatable* SubAnim(int i);
+    MSTR SubAnimName(int i);
+    int SubNumToRefNum(int subNum) { return subNum; }
 
-    int RenderBegin(TimeValue t, ULONG flags = 0) override;
-    int RenderEnd(TimeValue t) override;
+    int RenderBegin(TimeValue t, ULONG flags = 0);
+    int RenderEnd(TimeValue t);
 
-    int NumParamBlocks() override { return 1; }
-    IParamBlock2* GetParamBlock(int) override { return pblock; }
-    IParamBlock2* GetParamBlockByID(BlockID id) override;
+    int NumParamBlocks() { return 1; }
+    IParamBlock2* GetParamBlock(int) { return pblock; }
+    IParamBlock2* GetParamBlockByID(BlockID id);
 
-    int NumRefs() override { return shading.subMapCount + 1; }
-    RefTargetHandle GetReference(int i) override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message) override;
-    RefTargetHandle Clone(RemapDir& remap) override;
+    int NumRefs() { return shading.subMapCount + 1; }
+    RefTargetHandle GetReference(int i);
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message);
+    RefTargetHandle Clone(RemapDir& remap);
 
-    void Update(TimeValue t, Interval& valid) override;
-    void Reset() override;
-    Interval Validity(TimeValue t) override;
+    void Update(TimeValue t, Interval& valid);
+    void Reset();
+    Interval Validity(TimeValue t);
     // The rollout, with its procedure for the commands below.
-    ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
+    ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp);
 
     // The rollout's commands. OpenFiles replaces the table with one new
     // bitmap texture per file picked in the file dialog, which owner owns;
@@ -57,43 +56,43 @@ class Quiltra : public Texmap {
     void OpenFiles(HWND owner);
     void ReloadFiles();
 
-    BOOL SupportTexDisplay() override { return TRUE; }
-    DWORD_PTR GetActiveTexHandle(TimeValue t, TexHandleMaker& thmaker) override;
-    void ActivateTexDisplay(BOOL onoff) override;
+    BOOL SupportTexDisplay() { return TRUE; }
+    DWORD_PTR GetActiveTexHandle(TimeValue t, TexHandleMaker& thmaker);
+    void ActivateTexDisplay(BOOL onoff);
 
-    AColor EvalColor(ShadeContext& sc) override;
-    float EvalMono(ShadeContext& sc) override;
-    Point3 EvalNormalPerturb(ShadeContext& sc) override;
-    void GetUVTransform(Matrix3& uvtrans) override { uvtrans.IdentityMatrix(); }
-    int GetTextureTiling() override { return U_WRAP | V_WRAP; }
+    AColor EvalColor(ShadeContext& sc);
+    float EvalMono(ShadeContext& sc);
+    Point3 EvalNormalPerturb(ShadeContext& sc);
+    void GetUVTransform(Matrix3& uvtrans) { uvtrans.IdentityMatrix(); }
+    int GetTextureTiling() { return U_WRAP | V_WRAP; }
 
-    int NumSubTexmaps() override { return shading.subMapCount; }
-    Texmap* GetSubTexmap(int i) override;
-    void SetSubTexmap(int i, Texmap* m) override;
-    int SubTexmapOn(int) override { return 1; }
-    MSTR GetSubTexmapSlotName(int) override { return MSTR(); }
+    int NumSubTexmaps() { return shading.subMapCount; }
+    Texmap* GetSubTexmap(int i);
+    void SetSubTexmap(int i, Texmap* m);
+    int SubTexmapOn(int) { return 1; }
+    MSTR GetSubTexmapSlotName(int) { return MSTR(); }
 
     // The map's state. The update is the only writer of the shading fields
     // and of the copy of the table; shading reads them on many threads.
-    IParamBlock2* pblock = nullptr;     // reference 0
-    Interval ivalid;                    // over which the state below holds
-    ShadingFields shading;              // subMaps, the key, the seed, the variation
-    VariationTables factorTables;       // the variation's factors per draw, for shading
-    int lastFiltering = kNothingPushed; // pushed to the bitmap sub-maps
-    float lastBlur = -1.0f;             // pushed to the bitmap sub-maps' generators
-    TexHandle* texHandle = nullptr;     // the viewport's texture, owned
-    Interval texHandleValid;            // over which texHandle holds
+    IParamBlock2* pblock;         // reference 0
+    Interval ivalid;              // over which the state below holds
+    ShadingFields shading;        // subMaps, the key, the seed, the variation
+    VariationTables factorTables; // the variation's factors per draw, for shading
+    int lastFiltering;            // pushed to the bitmap sub-maps
+    float lastBlur;               // pushed to the bitmap sub-maps' generators
+    TexHandle* texHandle;         // the viewport's texture, owned
+    Interval texHandleValid;      // over which texHandle holds
     // The highest reference beyond 1 to n that the host holds for the map,
     // 0 for none; released by the next update or reset.
-    int unreportedRefs = 0;
+    int unreportedRefs;
 
   protected:
-    void SetReference(int i, RefTargetHandle rtarg) override;
+    void SetReference(int i, RefTargetHandle rtarg);
 
   private:
     // lastFiltering before the first push, and whenever the next update
     // must push whatever the values.
-    static constexpr int kNothingPushed = -1;
+    enum { kNothingPushed = -1 };
 
     // Whether reference (and track) i is one of the sub-maps, 1 to n.
     bool isSubMapRef(int i) const;

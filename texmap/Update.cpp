@@ -1,6 +1,5 @@
 // The update: the one writer of the fields shading reads.
-#include "host/BitmapTex.h"
-#include "host/UVGen.h"
+#include "stdmat.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
@@ -8,7 +7,7 @@
 #include <new>
 
 namespace {
-constexpr float kPercent = 0.01f;
+const float kPercent = 0.01f;
 }
 
 void Quiltra::Update(TimeValue t, Interval& valid) {
@@ -72,7 +71,7 @@ bool Quiltra::refreshSubMaps(TimeValue t) {
     }
     unreportedRefs = 0;
     delete[] shading.subMaps;
-    shading.subMaps = nullptr;
+    shading.subMaps = NULL;
     shading.subMapCount = 0;
 
     const int count = pblock->Count(submaps);
@@ -88,7 +87,7 @@ bool Quiltra::refreshSubMaps(TimeValue t) {
     shading.subMaps = copy;
     shading.subMapCount = count;
     for (int i = 0; i < count; ++i) {
-        Texmap* entry = nullptr;
+        Texmap* entry = NULL;
         pblock->GetValue(submaps, t, entry, ivalid, i);
         ReplaceReference(i + 1, entry);
     }
@@ -107,11 +106,11 @@ void Quiltra::pushFilteringAndBlur(TimeValue t) {
     lastFiltering = filteringNow;
     for (int i = 0; i < shading.subMapCount; ++i) {
         Texmap* subMap = shading.subMaps[i];
-        if (!subMap || subMap->ClassID() != BMTEX_CLASS_ID) {
+        if (!subMap || subMap->ClassID() != Class_ID(BMTEX_CLASS_ID, 0)) {
             continue;
         }
         if (IParamBlock2* bitmapBlock = subMap->GetParamBlock(0)) {
-            bitmapBlock->SetValue(BitmapTex::bmtex_filtering, t, lastFiltering);
+            bitmapBlock->SetValue(kBitmapFilteringParam, t, lastFiltering);
         }
         UVGen* generator = subMap->GetTheUVGen();
         if (generator && generator->IsStdUVGen()) {

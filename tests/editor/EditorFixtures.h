@@ -1,13 +1,12 @@
 #pragma once
 
-#include "host/BitmapTex.h"
-#include "host/ClassDesc2.h"
-#include "host/ClassDirectory.h"
-#include "host/FileDialog.h"
-#include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/Shell.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/plugins/ClassDirectory.h"
+#include "host/windows/FileDialog.h"
+#include "host/windows/Shell.h"
+#include "iparamb2.h"
+#include "maxapi.h"
+#include "stdmat.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
@@ -56,19 +55,19 @@ class EditorTest : public ::testing::Test {
     static std::string fileNameOf(Texmap* bitmap) {
         const MCHAR* name = nullptr;
         Interval any = FOREVER;
-        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, 0, name, any);
+        bitmap->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, 0, name, any);
         return name ? name : "";
     }
     static int filteringOf(Texmap* bitmap) {
         int filteringValue = -1;
         Interval any = FOREVER;
-        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, filteringValue, any);
+        bitmap->GetParamBlock(0)->GetValue(BitmapTexture::kFiltering, 0, filteringValue, any);
         return filteringValue;
     }
     static float blurOf(Texmap* bitmap) {
         return static_cast<StdUVGen*>(bitmap->GetTheUVGen())->GetBlur(0);
     }
-    static int loadsOf(Texmap* bitmap) { return static_cast<BitmapTex*>(bitmap)->LoadCount(); }
+    static int loadsOf(Texmap* bitmap) { return static_cast<BitmapTexture*>(bitmap)->LoadCount(); }
 
     Quiltra* map = new Quiltra();
 };
@@ -98,7 +97,7 @@ class RefusingBitmapDesc : public ClassDesc2 {
     }
     const MCHAR* ClassName() override { return "Bitmap"; }
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    Class_ID ClassID() override { return BMTEX_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(BMTEX_CLASS_ID, 0); }
     const MCHAR* Category() override { return ""; }
 
   private:

@@ -70,7 +70,7 @@ TEST_F(OpenFiles, GivesOneNamedBitmapTexturePerFileInTheDialogsOrder) {
         ASSERT_EQ(entries.size(), c.names.size()) << c.what;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             ASSERT_NE(entries[i], nullptr) << c.what;
-            EXPECT_EQ(entries[i]->ClassID(), BMTEX_CLASS_ID) << c.what;
+            EXPECT_EQ(entries[i]->ClassID(), Class_ID(BMTEX_CLASS_ID, 0)) << c.what;
             EXPECT_STREQ(entries[i]->GetName(), c.names[i].c_str()) << c.what;
             EXPECT_EQ(fileNameOf(entries[i]), c.paths[i]) << c.what;
         }
@@ -128,7 +128,7 @@ TEST_F(OpenFiles, OpeningAgainReplacesTheWholeTableWithNewTextures) {
     auto* holder = new Probe();
     holder->ReplaceReference(0, first[0]);
     holder->ReplaceReference(1, first[1]);
-    first[0]->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0, 2);
+    first[0]->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0, 2);
     first[0]->SetName("renamed");
 
     PickInNextFileDialog("/pics", {"a.jpg", "b.jpg"});

@@ -1,14 +1,15 @@
 #include "editor/QuiltraDlgProc.h"
 
 #include "editor/HomePage.h"
-#include "host/DialogManager.h"
-#include "host/HostHeap.h"
-#include "host/ParamMap2.h"
+#include "host/references/HostHeap.h"
+#include "iparamm2.h"
 #include "resources/ResourceIds.h"
 #include "tests/editor/EditorFixtures.h"
 #include "texmap/ParamBlock.h"
 
 #include <vector>
+
+#include <windows.h>
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(DlgProc, AnswersOneToEveryCommandAndActsOnlyOnItsThree) {
         others.push_back(id);
     }
     for (const WORD control : others) {
-        for (const WORD code : {BN_CLICKED, BN_DOUBLECLICKED, WORD(0x0300)}) {
+        for (const WORD code : {WORD(BN_CLICKED), WORD(BN_DOUBLECLICKED), WORD(0x0300)}) {
             EXPECT_EQ(send(WM_COMMAND, control, code), 1) << "control " << control;
         }
     }
@@ -112,8 +113,8 @@ TEST_F(DlgProc, SetThingRedirectsBothCommands) {
 // The host hands the procedure a map of another class, or none: the
 // commands have no map of this class to act on, and do nothing.
 TEST_F(DlgProc, SetThingWithoutAMapOfThisClassLeavesTheCommandsIdle) {
-    auto* bitmap =
-        static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+    auto* bitmap = static_cast<Texmap*>(
+        GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, Class_ID(BMTEX_CLASS_ID, 0)));
     ReferenceTarget* things[] = {bitmap, map->pblock, nullptr};
     for (ReferenceTarget* thing : things) {
         proc->SetThing(thing);
@@ -135,7 +136,7 @@ class CreateParamDlg : public EditorTest {
     ~CreateParamDlg() override { DestroyWindow(editor); }
 
     static IParamMap2* rolloutOf(ParamDlg* dlg) {
-        return static_cast<IAutoMParamDlg*>(dlg)->GetMap(0);
+        return static_cast<IAutoMParamDlg*>(dlg)->GetMap();
     }
 
     HWND editor = CreateDialogParamA(nullptr, nullptr, nullptr, nullptr, 0);

@@ -8,13 +8,12 @@
 // checked. So an input costs what reading the dialog's result and filling
 // the table cost, however many files it names, and not the reading of as
 // many images.
-#include "host/BitmapTex.h"
-#include "host/ClassDesc.h"
-#include "host/ClassDirectory.h"
-#include "host/FileDialog.h"
-#include "host/IParamBlock2.h"
-#include "host/ParamBlockDesc2.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/plugins/ClassDirectory.h"
+#include "host/windows/FileDialog.h"
+#include "iparamb2.h"
 #include "library/QuiltraClassDesc.h"
+#include "plugapi.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
@@ -29,7 +28,7 @@ class PathCheck : public ReferenceMaker {
   public:
     SClass_ID SuperClassID() override { return 0x7E57; }
     Class_ID ClassID() override { return Class_ID(0x7E57, 0xF11E); }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle target, PartID&,
+    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&,
                                RefMessage message) override {
         if (message != REFMSG_CHANGE) {
             return REF_SUCCEED;
@@ -37,8 +36,8 @@ class PathCheck : public ReferenceMaker {
         const MCHAR* path = nullptr;
         Interval valid = FOREVER;
         auto* block = static_cast<IParamBlock2*>(target);
-        if (block->LastNotifyParamID() == BitmapTex::bmtex_filename &&
-            (!block->GetValue(BitmapTex::bmtex_filename, 0, path, valid) || !path ||
+        if (block->LastNotifyParamID() == BitmapTexture::kFileName &&
+            (!block->GetValue(BitmapTexture::kFileName, 0, path, valid) || !path ||
              std::strlen(path) >= MAX_PATH)) {
             __builtin_trap();
         }
@@ -60,7 +59,7 @@ IParamBlock2* sharedBlock() {
 
 class StandInBitmap : public Texmap {
   public:
-    Class_ID ClassID() override { return BMTEX_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(BMTEX_CLASS_ID, 0); }
     IParamBlock2* GetParamBlock(int i) override { return i == 0 ? sharedBlock() : nullptr; }
     AColor EvalColor(ShadeContext&) override { return AColor(); }
     Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(); }
@@ -76,7 +75,7 @@ class StandInBitmapDesc : public ClassDesc {
     void* Create(BOOL) override { return new StandInBitmap(); }
     const MCHAR* ClassName() override { return "Bitmap"; }
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    Class_ID ClassID() override { return BMTEX_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(BMTEX_CLASS_ID, 0); }
     const MCHAR* Category() override { return ""; }
 };
 

@@ -1,10 +1,9 @@
 // The scene loader on any bytes: a loaded map or a clear error, never a
 // crash, and never a change to the scene that is already open.
-#include "host/ClassDirectory.h"
-#include "host/IParamBlock2.h"
-#include "host/SceneFile.h"
-#include "host/ShadeContext.h"
-#include "host/Texmap.h"
+#include "host/plugins/ClassDirectory.h"
+#include "host/scenes/SceneFile.h"
+#include "imtl.h"
+#include "iparamb2.h"
 #include "library/QuiltraClassDesc.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"

@@ -1,7 +1,7 @@
-#include "host/BitmapCache.h"
+#include "host/bitmaps/BitmapCache.h"
 
-#include "host/BitmapTex.h"
-#include "host/IParamBlock2.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "iparamb2.h"
 #include "tests/host/ImageFixtures.h"
 
 #include <string>
@@ -41,9 +41,9 @@ TEST(BitmapCache, TilesHeldStayWithinTheLimitWhateverTheImages) {
         const std::string file = folder.path("image" + std::to_string(i) + ".tif");
         const float value = static_cast<float>(i + 1) / 16.0f;
         ASSERT_TRUE(writeImage(file, kSize, kSize, 4, [value](int, int, int) { return value; }));
-        auto* bitmap = new BitmapTex();
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0, file.c_str());
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0, 2);
+        auto* bitmap = new BitmapTexture();
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0, file.c_str());
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0, 2);
         Interval valid = FOREVER;
         bitmap->Update(0, valid);
         bitmaps.push_back(bitmap);

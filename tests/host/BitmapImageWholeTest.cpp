@@ -1,6 +1,6 @@
 // The host that decodes whole images (the Windows builds' way of reading
 // them): files it refuses, each named once with the reason.
-#include "host/BitmapImage.h"
+#include "host/bitmaps/BitmapImage.h"
 #include "tests/host/ImageFixtures.h"
 
 #include <string>

@@ -1,11 +1,10 @@
 // The host's bitmap texture, whichever way the host reads its images: these
 // tests run against both (host_tests and host_stb_tests).
-#include "host/BitmapTex.h"
-
-#include "host/BitmapImage.h"
-#include "host/BitmapWarnings.h"
-#include "host/IParamBlock2.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapImage.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/bitmaps/BitmapWarnings.h"
+#include "iparamb2.h"
+#include "stdmat.h"
 #include "tests/host/HostFixtures.h"
 #include "tests/host/ImageFixtures.h"
 
@@ -29,8 +28,8 @@ constexpr float kByte = 0.5f / 255.0f;
 class Bitmap {
   public:
     explicit Bitmap(const std::string& file, int filtering = 0, float blur = 1.0f)
-        : tex(new BitmapTex()) {
-        tex->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0, file.c_str());
+        : tex(new BitmapTexture()) {
+        tex->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0, file.c_str());
         setFilter(filtering, blur);
     }
     ~Bitmap() { tex->DeleteMe(); }
@@ -39,7 +38,7 @@ class Bitmap {
 
     // As the texture map pushes them; shading sees them after the update.
     void setFilter(int filtering, float blur) {
-        tex->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0, filtering);
+        tex->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0, filtering);
         static_cast<StdUVGen*>(tex->GetTheUVGen())->SetBlur(blur, 0);
         update();
     }
@@ -54,7 +53,7 @@ class Bitmap {
         return tex->EvalColor(sc);
     }
 
-    BitmapTex* tex;
+    BitmapTexture* tex;
     TexelContext sc;
 };
 
@@ -437,7 +436,7 @@ TEST(BitmapTex, NoFileNameShowsAsBlackSilently) {
     {
         Bitmap bitmap("");
         EXPECT_EQ(bitmap.at(0.5f, 0.5f), AColor(0, 0, 0, 0));
-        auto* fresh = new BitmapTex(); // never updated
+        auto* fresh = new BitmapTexture(); // never updated
         TexelContext sc;
         sc.at(0.5f, 0.5f);
         EXPECT_EQ(fresh->EvalColor(sc), AColor(0, 0, 0, 0));
@@ -499,7 +498,7 @@ TEST(BitmapTex, NewFileNameIsReadAtTheNextUpdate) {
     Bitmap bitmap(red);
     ASSERT_TRUE(near(bitmap.at(0.5f, 0.5f), AColor(1, 0, 0, 1), kByte));
 
-    bitmap.tex->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0, green.c_str());
+    bitmap.tex->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0, green.c_str());
     EXPECT_TRUE(near(bitmap.at(0.5f, 0.5f), AColor(1, 0, 0, 1), kByte)) << "before the update";
     bitmap.update();
     EXPECT_TRUE(near(bitmap.at(0.5f, 0.5f), AColor(0, 1, 0, 1), kByte));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Color.h"
+#include "color.h"
 
 // The colour conversions as they were first written, branch by branch: the
 // reference the host's branch-free conversions must match bit for bit, every

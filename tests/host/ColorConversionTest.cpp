@@ -1,5 +1,4 @@
-#include "host/ColorConversion.h"
-
+#include "hsv.h"
 #include "tests/host/BranchingColorConversion.h"
 
 #include <cfloat>

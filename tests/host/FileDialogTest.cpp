@@ -1,6 +1,6 @@
-#include "host/FileDialog.h"
+#include "host/windows/FileDialog.h"
 
-#include "host/FilterList.h"
+#include "bmmlib.h"
 
 #include <cstring>
 #include <string>

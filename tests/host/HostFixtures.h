@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ReferenceTarget.h"
+#include "ref.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ class Probe : public ReferenceTarget {
 
     int NumRefs() override { return 3; }
     RefTargetHandle GetReference(int i) override { return i >= 0 && i < 3 ? slots[i] : nullptr; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID&,
+    RefResult NotifyRefChanged(Interval, RefTargetHandle hTarget, PartID&,
                                RefMessage message) override {
         messages.push_back({hTarget, message});
         return answer;
@@ -44,7 +44,7 @@ class Probe : public ReferenceTarget {
     bool* destroyedFlag;
 };
 
-#include "host/Texmap.h"
+#include "imtl.h"
 
 // A texture map that flags its destruction.
 class ProbeMap : public Texmap {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ShadeContext.h"
+#include "imtl.h"
 
 #include <cmath>
 #include <functional>

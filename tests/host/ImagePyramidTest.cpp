@@ -1,4 +1,4 @@
-#include "host/ImagePyramid.h"
+#include "host/bitmaps/ImagePyramid.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/Interval.h"
+#include "interval.h"
 
 #include <gtest/gtest.h>
 

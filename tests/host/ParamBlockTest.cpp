@@ -1,7 +1,7 @@
-#include "host/Animate.h"
-#include "host/IParamBlock2.h"
-#include "host/ParamBlockDesc2.h"
-#include "host/RemapDir.h"
+#include "host/maps/Animate.h"
+#include "host/paramblocks/ParamBlock2.h"
+#include "iparamb2.h"
+#include "ref.h"
 #include "tests/host/HostFixtures.h"
 
 #include <vector>
@@ -19,28 +19,28 @@ ParamBlockDesc2 testDesc(
         p_default, 0.5f,
         p_range, 0.0f, 10.0f,
         p_ui, TYPE_SPINNER, EDITTYPE_FLOAT, 10, 11, 0.1f,
-        p_end,
+        end,
     kMode, "mode", TYPE_INT, 0, 101,
         p_default, 1,
         p_range, 0, 2,
         p_ui, TYPE_RADIO, 3, 20, 21, 22,
-        p_end,
+        end,
     kCount, "count", TYPE_INT, P_ANIMATABLE, 102,
         p_default, 5,
         p_range, 1, 1000,
-        p_end,
+        end,
     kName, "name", TYPE_FILENAME, 0, 103,
         p_default, "none",
-        p_end,
+        end,
     kMaps, "maps", TYPE_TEXMAP_TAB, 2, P_VARIABLE_SIZE, 104,
-        p_end,
-    p_end);
+        end,
+    end);
 // clang-format on
 
 // An owner that notes, at each notification, which parameter the block names.
 class BlockOwner : public Probe {
   public:
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle hTarget, PartID& partID,
                                RefMessage message) override {
         toldParams.push_back(static_cast<IParamBlock2*>(hTarget)->LastNotifyParamID());
         return Probe::NotifyRefChanged(changeInt, hTarget, partID, message);
@@ -50,13 +50,13 @@ class BlockOwner : public Probe {
 
 class ParamBlock : public ::testing::Test {
   protected:
-    ParamBlock() : block(new IParamBlock2(&testDesc)) { owner->ReplaceReference(0, block); }
+    ParamBlock() : block(new ParamBlock2(&testDesc)) { owner->ReplaceReference(0, block); }
     ~ParamBlock() override {
         AnimateOff();
         owner->DeleteMe();
     }
     BlockOwner* owner = new BlockOwner();
-    IParamBlock2* block;
+    ParamBlock2* block;
 };
 
 TEST(ParamBlockDesc, ReadsTheStanzasInOrder) {
@@ -80,41 +80,41 @@ TEST(ParamBlockDesc, ReadsTheStanzasInOrder) {
 TEST(ParamBlockDescDeathTest, MalformedListsStopLoudly) {
     // clang-format off
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 1, "a", TYPE_FLOAT, 0, 0, p_default, 5.0f, p_range, 0.0f, 1.0f, p_end,
-                                 p_end),
+                                 1, "a", TYPE_FLOAT, 0, 0, p_default, 5.0f, p_range, 0.0f, 1.0f, end,
+                                 end),
                  "\"bad\", parameter 1 \\(\"a\"\\): p_default lies outside p_range");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 1, "a", TYPE_FLOAT, 0, 0, p_end,
-                                 1, "b", TYPE_INT, 0, 0, p_end,
-                                 p_end),
+                                 1, "a", TYPE_FLOAT, 0, 0, end,
+                                 1, "b", TYPE_INT, 0, 0, end,
+                                 end),
                  "parameter 1 \\(\"b\"\\): the ID is used twice");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 1, "a", TYPE_FLOAT, 0, 0, 0x10000055, p_end,
-                                 p_end),
+                                 1, "a", TYPE_FLOAT, 0, 0, 0x10000055, end,
+                                 end),
                  "unknown tag");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 1, "a", TYPE_STRING, P_ANIMATABLE, 0, p_end,
-                                 p_end),
+                                 1, "a", TYPE_STRING, P_ANIMATABLE, 0, end,
+                                 end),
                  "only float and integer parameters can be animatable");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
                                  1, "a", TYPE_INT, 0, 0, p_range, 0, 3,
-                                 p_ui, TYPE_RADIO, 3, 10, 11, 12, p_end,
-                                 p_end),
+                                 p_ui, TYPE_RADIO, 3, 10, 11, 12, end,
+                                 end),
                  "does not match the number of radio buttons");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
                                  1, "a", TYPE_FLOAT, 0, 0,
-                                 p_ui, TYPE_SPINNER, EDITTYPE_POS_INT, 10, 11, 1.0f, p_end,
-                                 p_end),
+                                 p_ui, TYPE_SPINNER, EDITTYPE_POS_INT, 10, 11, 1.0f, end,
+                                 end),
                  "spinner edit type does not fit");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 1, "a", TYPE_TEXMAP_TAB, 0, 0, 0, p_end,
-                                 2, "b", TYPE_TEXMAP, 0, 0, p_end,
-                                 p_end),
+                                 1, "a", TYPE_TEXMAP_TAB, 0, 0, 0, end,
+                                 2, "b", TYPE_TEXMAP, 0, 0, end,
+                                 end),
                  "a table must be the block's last map parameter");
     EXPECT_DEATH(ParamBlockDesc2(1, "bad", 0, nullptr, 0,
-                                 70000, "a", TYPE_FLOAT, 0, 0, p_end,
-                                 p_end),
-                 "expected a parameter ID or the closing p_end");
+                                 70000, "a", TYPE_FLOAT, 0, 0, end,
+                                 end),
+                 "expected a parameter ID or the closing end");
     // clang-format on
 }
 

@@ -1,4 +1,4 @@
-#include "host/RemapDir.h"
+#include "ref.h"
 #include "tests/host/HostFixtures.h"
 
 #include <gtest/gtest.h>

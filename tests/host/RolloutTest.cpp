@@ -1,14 +1,13 @@
-#include "host/ClassDesc2.h"
-#include "host/DialogManager.h"
-#include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/ParamBlockDesc2.h"
-#include "host/ParamMap2.h"
+#include "host/paramblocks/ParamMap2.h"
+#include "iparamb2.h"
+#include "iparamm2.h"
+#include "maxapi.h"
 #include "tests/host/HostFixtures.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace {
 
@@ -108,8 +107,8 @@ ParamBlockDesc2 rolloutBlock(
     0, "rollout", 0, &rolloutDesc, P_AUTO_UI,
     300, 4, 0, 0, nullptr,
     1, "value", TYPE_FLOAT, 0, 0,
-        p_end,
-    p_end);
+        end,
+    end);
 // clang-format on
 
 // A target with the block as its reference 0.
@@ -138,8 +137,8 @@ class Rollout : public ::testing::Test {
 TEST_F(Rollout, IsAWindowInTheEditorWhoseMessagesReachTheProcedure) {
     IAutoMParamDlg* dlg = rolloutDesc.CreateParamDlgs(editor, nullptr, first);
     ASSERT_NE(dlg, nullptr);
-    ASSERT_EQ(dlg->NumDlgs(), 1);
-    IParamMap2* map = dlg->GetMap(0);
+    ASSERT_EQ(static_cast<MtlEditorDialog*>(dlg)->NumMaps(), 1);
+    IParamMap2* map = dlg->GetMap();
     HWND rollout = map->GetHWnd();
     ASSERT_TRUE(IsWindow(rollout));
     EXPECT_NE(rollout, editor);
@@ -178,8 +177,8 @@ TEST_F(Rollout, TwoOpenRolloutsKeepTheirOwnProceduresAndDiscardEachOnce) {
     rolloutBlock.SetUserDlgProc(0, new ProbeDlgProc(2, &log));
     EXPECT_TRUE(log.discarded.empty()) << "the first rollout still holds procedure 1";
 
-    SendMessageA(firstDlg->GetMap(0)->GetHWnd(), WM_COMMAND, 0, 0);
-    SendMessageA(secondDlg->GetMap(0)->GetHWnd(), WM_COMMAND, 0, 0);
+    SendMessageA(firstDlg->GetMap()->GetHWnd(), WM_COMMAND, 0, 0);
+    SendMessageA(secondDlg->GetMap()->GetHWnd(), WM_COMMAND, 0, 0);
     ASSERT_EQ(log.calls.size(), 2u);
     EXPECT_EQ(log.calls[0].proc, 1);
     EXPECT_EQ(log.calls[1].proc, 2);

@@ -1,8 +1,8 @@
-#include "host/SceneFile.h"
+#include "host/scenes/SceneFile.h"
 
-#include "host/BitmapTex.h"
-#include "host/IParamBlock2.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "iparamb2.h"
+#include "stdmat.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,10 +31,10 @@ class SceneFile : public ::testing::Test {
     SceneFile()
         : path(::testing::TempDir() + "scene-file-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json") {
-        bitmap = new BitmapTex();
+        bitmap = new BitmapTexture();
         bitmap->SetName("wall.png");
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, 0, "/maps/wall.png");
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0, 2);
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, 0, "/maps/wall.png");
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0, 2);
         static_cast<StdUVGen*>(bitmap->GetTheUVGen())->SetBlur(0.37f, 0);
     }
     ~SceneFile() override {
@@ -56,8 +56,8 @@ TEST_F(SceneFile, RoundTripKeepsEveryValue) {
     Interval valid = FOREVER;
     const MCHAR* file = nullptr;
     int filtering = -1;
-    loaded->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, 0, file, valid);
-    loaded->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, filtering, valid);
+    loaded->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, 0, file, valid);
+    loaded->GetParamBlock(0)->GetValue(BitmapTexture::kFiltering, 0, filtering, valid);
     EXPECT_STREQ(file, "/maps/wall.png");
     EXPECT_EQ(filtering, 2);
     EXPECT_EQ(static_cast<StdUVGen*>(loaded->GetTheUVGen())->GetBlur(0), 0.37f) << "bit for bit";

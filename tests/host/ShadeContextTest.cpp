@@ -1,4 +1,4 @@
-#include "host/ShadeContext.h"
+#include "imtl.h"
 
 #include <cstdint>
 

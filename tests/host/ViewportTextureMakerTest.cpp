@@ -1,6 +1,6 @@
-#include "host/ViewportTextureMaker.h"
+#include "host/maps/ViewportTextureMaker.h"
 
-#include "host/ShadeContext.h"
+#include "imtl.h"
 #include "tests/host/HostFixtures.h"
 
 #include <gtest/gtest.h>

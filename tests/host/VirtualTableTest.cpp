@@ -1,9 +1,9 @@
 // The order of the base classes' virtual operations: a plug-in built for a
 // release calls the host's objects, and is called by the host, through table
 // slots, so the order is part of each release's interface.
-#include "host/HostRelease.h"
-#include "host/ParamMap2.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "iparamm2.h"
+#include "plugapi.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,9 @@
-#include "host/ClassDesc.h"
-#include "host/DllEntry.h"
-#include "host/Interface.h"
-#include "host/PluginLibrary.h"
-#include "host/StringResources.h"
-#include "host/Texmap.h"
+#include "host/plugins/PluginLibrary.h"
+#include "host/windows/ThreadNotices.h"
+#include "imtl.h"
 #include "library/StringLoader.h"
+#include "maxapi.h"
+#include "plugapi.h"
 #include "tests/VersionWords.h"
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <winresrc.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/PluginLibrary.h"
+#include "host/plugins/PluginLibrary.h"
 #include "tests/resources/ResourceFiles.h"
 
 #include <regex>

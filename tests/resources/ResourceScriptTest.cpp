@@ -1,7 +1,7 @@
 // The resource script is compiled by the Windows builds only: these checks
 // hold it against the header it shares with the code and against the
 // parameter block it serves, so that a mistake shows on every platform.
-#include "host/ParamBlockDesc2.h"
+#include "iparamb2.h"
 #include "resources/ResourceIds.h"
 #include "tests/resources/ResourceFiles.h"
 #include "texmap/ParamBlock.h"

@@ -1,6 +1,6 @@
 #include "shading/ColorVariation.h"
 
-#include "host/ColorConversion.h"
+#include "hsv.h"
 #include "shading/Generator.h"
 #include "tests/shading/ShadingFixtures.h"
 

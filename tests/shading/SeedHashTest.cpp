@@ -19,7 +19,6 @@ TEST(SeedHash, KnownSeeds) {
     for (const Case& c : cases) {
         EXPECT_EQ(seedHash(c.key, c.seed), c.expected) << "key " << c.key << " seed " << c.seed;
     }
-    static_assert(seedHash(1u, 12345u) == 4188539432u, "usable at compile time");
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "host/INode.h"
-#include "host/ShadeContext.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "inode.h"
 #include "shading/Evaluation.h"
 #include "shading/Generator.h"
 
@@ -48,7 +47,7 @@ class PlainMap : public Texmap {
     void Reset() override {}
     Interval Validity(TimeValue) override { return FOREVER; }
     ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return nullptr; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage) override {
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override {
         return REF_SUCCEED;
     }
 };

@@ -1,6 +1,6 @@
 #include "tests/shading/Transcription.h"
 
-#include "host/ColorConversion.h"
+#include "hsv.h"
 #include "shading/GammaPower.h"
 
 #include <cmath>

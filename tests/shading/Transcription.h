@@ -6,8 +6,8 @@
 // shading/; the HSV conversions and the power are the host's and the
 // platform's, and are shared. The tests hold the map to it bit for bit.
 
-#include "host/AColor.h"
-#include "host/Point3.h"
+#include "acolor.h"
+#include "point3.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "host/ParamMap2.h"
+#include "host/paramblocks/ParamMap2.h"
 #include "tests/texmap/TexmapFixtures.h"
 #include "texmap/ParamBlock.h"
 
@@ -160,7 +160,7 @@ class Notifications : public ::testing::Test {
   protected:
     Notifications() : map(newMap()) {
         dialog = quiltraDesc.CreateParamDlgs(nullptr, &params, map);
-        rollout = quiltraDesc.GetParamMap(0);
+        rollout = static_cast<RolloutMap*>(quiltraDesc.GetParamMap(0));
     }
     ~Notifications() override {
         dialog->DeleteThis();
@@ -170,7 +170,7 @@ class Notifications : public ::testing::Test {
     Quiltra* map;
     IMtlParams params;
     IAutoMParamDlg* dialog;
-    IParamMap2* rollout;
+    RolloutMap* rollout;
 };
 
 TEST_F(Notifications, OnlyChangesEmptyTheValidity) {
@@ -179,7 +179,8 @@ TEST_F(Notifications, OnlyChangesEmptyTheValidity) {
     appendSubMap(*map, subMap);
     updateAt(*map, 0);
     const std::size_t shownBefore = rollout->Invalidations().size();
-    for (RefMessage message : {REFMSG_TARGET_DELETED, RefMessage(0x51), RefMessage(0)}) {
+    for (RefMessage message :
+         {RefMessage(REFMSG_TARGET_DELETED), RefMessage(0x51), RefMessage(0)}) {
         PartID part = PART_ALL;
         EXPECT_EQ(map->NotifyRefChanged(FOREVER, subMap, part, message), REF_SUCCEED);
         EXPECT_FALSE(map->ivalid.Empty()) << message;

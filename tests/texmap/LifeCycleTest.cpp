@@ -1,8 +1,7 @@
-#include "host/Animate.h"
-#include "host/HostHeap.h"
-#include "host/ParamMap2.h"
-#include "host/ShadeContext.h"
-#include "host/TexHandle.h"
+#include "host/maps/Animate.h"
+#include "host/references/HostHeap.h"
+#include "imtl.h"
+#include "iparamm2.h"
 #include "tests/texmap/TexmapFixtures.h"
 #include "texmap/ParamBlock.h"
 
@@ -99,7 +98,7 @@ TEST(MapLifeCycle, EveryLaterRefusedAllocationLeavesAUsableMapOrNone) {
         if (map) {
             // A map whose block could not be made shades as an empty list.
             if (map->GetParamBlock(0)) {
-                appendSubMap(*map, new RecordingMap());
+                appendSubMap(*map, new (std::nothrow) RecordingMap());
                 appendSubMap(*map, nullptr);
             }
             updateAt(*map, 0);

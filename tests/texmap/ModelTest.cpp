@@ -2,17 +2,16 @@
 // every step against a plain model of what each map's table and values
 // should be. A failing sequence is cut down to the fewest operations that
 // still fail, and printed with its seed.
-#include "host/Animate.h"
-#include "host/BitmapTex.h"
-#include "host/DialogManager.h"
-#include "host/FileDialog.h"
-#include "host/ParamMap2.h"
-#include "host/SceneFile.h"
-#include "host/ShadeContext.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/maps/Animate.h"
+#include "host/scenes/SceneFile.h"
+#include "host/windows/FileDialog.h"
+#include "imtl.h"
+#include "iparamm2.h"
 #include "resources/ResourceIds.h"
 #include "shading/Generator.h"
 #include "shading/SeedHash.h"
+#include "stdmat.h"
 #include "tests/shading/Transcription.h"
 #include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
@@ -26,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 namespace {
 
@@ -95,7 +96,7 @@ class Holder : public ReferenceMaker {
     explicit Holder(Quiltra* map) { ReplaceReference(0, map); }
     SClass_ID SuperClassID() override { return 0x7E57; }
     Class_ID ClassID() override { return Class_ID(0x7E57, 0x401D); }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage) override {
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override {
         return REF_SUCCEED;
     }
 };
@@ -113,14 +114,17 @@ class TrackedMap : public RecordingMap {
     ~TrackedMap() override {
         liveSubMaps().erase(std::find(liveSubMaps().begin(), liveSubMaps().end(), this));
     }
-    static constexpr Class_ID kClassID = Class_ID(0x7E57, 0x30DE1);
-    Class_ID ClassID() override { return kClassID; }
+    static Class_ID classId() { return Class_ID(0x7E57, 0x30DE1); }
+    Class_ID ClassID() override { return classId(); }
     AColor EvalColor(ShadeContext& sc) override {
         lastShaded = this;
         return RecordingMap::EvalColor(sc);
     }
     RefTargetHandle Clone(RemapDir& remap) override {
-        auto* clone = new TrackedMap(color);
+        auto* clone = new (std::nothrow) TrackedMap(color);
+        if (!clone) {
+            return nullptr;
+        }
         *static_cast<MtlBase*>(clone) = *this;
         BaseClone(this, clone, remap);
         return clone;
@@ -130,7 +134,7 @@ class TrackedMap : public RecordingMap {
 class TrackedMapDesc : public RecordingMapDesc {
   public:
     void* Create(BOOL) override { return new TrackedMap(); }
-    Class_ID ClassID() override { return TrackedMap::kClassID; }
+    Class_ID ClassID() override { return TrackedMap::classId(); }
 };
 
 class KeySample : public ShadeContext {
@@ -510,7 +514,7 @@ class Run {
 
     // A bitmap texture or a map of this class that only tables hold.
     static void know(Texmap* t) {
-        if (t && t->ClassID() == BMTEX_CLASS_ID) {
+        if (t && t->ClassID() == Class_ID(BMTEX_CLASS_ID, 0)) {
             knownBitmaps().push_back(t);
         } else if (isMapOfThisClass(t)) {
             knownMaps().push_back(t);
@@ -587,7 +591,7 @@ class Run {
     // "Open files", cancelled, and "Reload files" in an open rollout: they
     // act on its map while that lives, and do nothing once it is gone.
     std::string click(const OpenRolloutOf& open) {
-        HWND window = static_cast<IAutoMParamDlg*>(open.dialog)->GetMap(0)->GetHWnd();
+        HWND window = static_cast<IAutoMParamDlg*>(open.dialog)->GetMap()->GetHWnd();
         ResetFileDialogs();
         CancelNextFileDialog();
         SendMessageA(window, WM_COMMAND, IDC_OPEN_FILES, 0);
@@ -741,12 +745,12 @@ class Run {
             return std::string();
         }
         for (Texmap* entry : m.table) {
-            if (!entry || entry->ClassID() != BMTEX_CLASS_ID) {
+            if (!entry || entry->ClassID() != Class_ID(BMTEX_CLASS_ID, 0)) {
                 continue;
             }
             int bitmapFiltering = -1;
             Interval any = FOREVER;
-            entry->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, bitmapFiltering, any);
+            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFiltering, 0, bitmapFiltering, any);
             const float bitmapBlur = static_cast<StdUVGen*>(entry->GetTheUVGen())->GetBlur(0);
             if (bitmapFiltering != m.filtering || bitmapBlur != m.blur) {
                 return "a bitmap of the table missed the filtering and blur owed to it";
@@ -827,7 +831,7 @@ class Run {
             return std::string();
         }
         // A bitmap texture does not tell it was shaded; its file is missing.
-        const bool bitmap = expected && expected->ClassID() == BMTEX_CLASS_ID;
+        const bool bitmap = expected && expected->ClassID() == Class_ID(BMTEX_CLASS_ID, 0);
         if (lastShaded != (bitmap ? nullptr : expected)) {
             return "key " + std::to_string(key) + " shaded another entry than the model picks";
         }
@@ -838,7 +842,7 @@ class Run {
             for (Texmap* entry : m.table) {
                 transcription::SubMap sub;
                 sub.empty = entry == nullptr;
-                if (entry && entry->ClassID() == TrackedMap::kClassID) {
+                if (entry && entry->ClassID() == TrackedMap::classId()) {
                     sub.color = static_cast<TrackedMap*>(entry)->color;
                 }
                 list.push_back(sub);
@@ -886,7 +890,7 @@ class Run {
             Texmap* entry = nullptr;
             Interval valid = FOREVER;
             block->GetValue(submaps, 0, entry, valid, i);
-            if (!entry || entry->ClassID() != BMTEX_CLASS_ID ||
+            if (!entry || entry->ClassID() != Class_ID(BMTEX_CLASS_ID, 0) ||
                 std::string(entry->GetName()) != names[i]) {
                 return "Open files gave entry " + std::to_string(i) + " another texture";
             }
@@ -935,7 +939,7 @@ class Run {
                 return "the loaded table has another empty entry";
             }
             m.table[i] = entry;
-            if (entry && entry->ClassID() == BMTEX_CLASS_ID) {
+            if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0)) {
                 knownBitmaps().push_back(entry);
             }
         }

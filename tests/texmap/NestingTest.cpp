@@ -1,6 +1,6 @@
 // Maps of this class inside one another: legal nesting works as any
 // sub-map does, and every way of putting a map inside itself is refused.
-#include "host/ShadeContext.h"
+#include "imtl.h"
 #include "tests/texmap/TexmapFixtures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/ShadeContext.h"
+#include "imtl.h"
 #include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
 

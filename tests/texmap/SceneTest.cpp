@@ -1,8 +1,9 @@
-#include "host/BitmapTex.h"
-#include "host/INode.h"
-#include "host/SceneFile.h"
-#include "host/ShadeContext.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/paramblocks/ParamBlock2.h"
+#include "host/scenes/SceneFile.h"
+#include "imtl.h"
+#include "inode.h"
+#include "stdmat.h"
 #include "tests/texmap/TexmapFixtures.h"
 
 #include <cstdio>
@@ -49,8 +50,8 @@ class CountedMap : public RecordingMap {
   public:
     CountedMap() { ++live; }
     ~CountedMap() override { --live; }
-    static constexpr Class_ID kClassID = Class_ID(0x7E57, 0xC0C0);
-    Class_ID ClassID() override { return kClassID; }
+    static Class_ID classId() { return Class_ID(0x7E57, 0xC0C0); }
+    Class_ID ClassID() override { return classId(); }
     static int live;
 };
 int CountedMap::live = 0;
@@ -58,7 +59,7 @@ int CountedMap::live = 0;
 class CountedMapDesc : public RecordingMapDesc {
   public:
     void* Create(BOOL) override { return new CountedMap(); }
-    Class_ID ClassID() override { return CountedMap::kClassID; }
+    Class_ID ClassID() override { return CountedMap::classId(); }
 };
 
 class SceneOfAMap : public ::testing::Test {
@@ -289,8 +290,8 @@ TEST_F(SceneOfAMap, AFileOfTheFirstReleaseLoadsWithEveryValue) {
     EXPECT_EQ(f, 30.0f);
     block->GetValue(rnd_sat, 0, f, valid);
     EXPECT_EQ(f, 20.0f);
-    ASSERT_EQ(block->NumKeys(rnd_gamma), 2);
-    EXPECT_EQ(block->KeyTime(rnd_gamma, 1), 10 * GetTicksPerFrame());
+    ASSERT_EQ(static_cast<ParamBlock2*>(block)->NumKeys(rnd_gamma), 2);
+    EXPECT_EQ(static_cast<ParamBlock2*>(block)->KeyTime(rnd_gamma, 1), 10 * GetTicksPerFrame());
     block->GetValue(rnd_gamma, 10 * GetTicksPerFrame(), f, valid);
     EXPECT_EQ(f, 0.6f);
 
@@ -301,12 +302,12 @@ TEST_F(SceneOfAMap, AFileOfTheFirstReleaseLoadsWithEveryValue) {
     for (int i = 0; i < 2; ++i) {
         Texmap* bitmap = loaded->GetSubTexmap(i);
         ASSERT_NE(bitmap, nullptr);
-        EXPECT_EQ(bitmap->ClassID(), BMTEX_CLASS_ID);
+        EXPECT_EQ(bitmap->ClassID(), Class_ID(BMTEX_CLASS_ID, 0));
         EXPECT_STREQ(bitmap->GetName(), names[i]);
         const MCHAR* fileName = nullptr;
-        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, 0, fileName, valid);
+        bitmap->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, 0, fileName, valid);
         EXPECT_EQ(std::string(fileName), std::string("/x/") + names[i]);
-        bitmap->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, n, valid);
+        bitmap->GetParamBlock(0)->GetValue(BitmapTexture::kFiltering, 0, n, valid);
         EXPECT_EQ(n, 1);
         ASSERT_TRUE(bitmap->GetTheUVGen()->IsStdUVGen());
         EXPECT_EQ(static_cast<StdUVGen*>(bitmap->GetTheUVGen())->GetBlur(0), 0.75f);
@@ -321,8 +322,8 @@ TEST_F(SceneOfAMap, AFileOfTheFirstReleaseLoadsWithEveryValue) {
 // its first update or sample.
 TEST_F(SceneOfAMap, ObjectsOfTheWrongKindAreRefusedByName) {
     Quiltra* map = newMap();
-    auto* bitmap =
-        static_cast<Texmap*>(GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+    auto* bitmap = static_cast<Texmap*>(
+        GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, Class_ID(BMTEX_CLASS_ID, 0)));
     bitmap->SetName("tile.png");
     appendSubMap(*map, bitmap);
     appendSubMap(*map, bitmap);

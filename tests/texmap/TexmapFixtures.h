@@ -1,14 +1,14 @@
 #pragma once
 
-#include "host/ClassDesc.h"
-#include "host/ClassDirectory.h"
-#include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/RemapDir.h"
-#include "host/SceneIO.h"
-#include "host/Texmap.h"
+#include "host/plugins/ClassDirectory.h"
+#include "imtl.h"
+#include "ioapi.h"
+#include "iparamb2.h"
 #include "library/QuiltraClassDesc.h"
 #include "library/StringLoader.h"
+#include "maxapi.h"
+#include "plugapi.h"
+#include "ref.h"
 #include "texmap/ParamIds.h"
 #include "texmap/Quiltra.h"
 
@@ -38,8 +38,8 @@ class RecordingMap : public Texmap {
             *destroyedFlag = true;
         }
     }
-    static constexpr Class_ID kClassID = Class_ID(0x7E57, 0x51B);
-    Class_ID ClassID() override { return kClassID; }
+    static Class_ID classId() { return Class_ID(0x7E57, 0x51B); }
+    Class_ID ClassID() override { return classId(); }
 
     AColor EvalColor(ShadeContext&) override { return color; }
     Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(); }
@@ -60,7 +60,7 @@ class RecordingMap : public Texmap {
         return nullptr;
     }
     RefTargetHandle Clone(RemapDir& remap) override {
-        auto* clone = new RecordingMap(color);
+        auto* clone = new (std::nothrow) RecordingMap(color);
         if (!clone) {
             return nullptr;
         }
@@ -101,7 +101,7 @@ class RecordingMapDesc : public ClassDesc {
     void* Create(BOOL) override { return new RecordingMap(); }
     const MCHAR* ClassName() override { return "Recording"; }
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    Class_ID ClassID() override { return RecordingMap::kClassID; }
+    Class_ID ClassID() override { return RecordingMap::classId(); }
     const MCHAR* Category() override { return ""; }
 };
 

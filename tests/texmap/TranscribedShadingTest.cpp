@@ -1,7 +1,7 @@
 // The map as the host drives it, parameters set through its block and
 // updated, shading bit for bit as the transcription of its shading says.
-#include "host/INode.h"
-#include "host/ShadeContext.h"
+#include "imtl.h"
+#include "inode.h"
 #include "tests/shading/Transcription.h"
 #include "tests/texmap/TexmapFixtures.h"
 

@@ -1,7 +1,7 @@
-#include "host/Animate.h"
-#include "host/BitmapTex.h"
-#include "host/UVGen.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/maps/Animate.h"
 #include "shading/SharedFactorTables.h"
+#include "stdmat.h"
 #include "tests/texmap/CountingAllocator.h"
 #include "tests/texmap/TexmapFixtures.h"
 
@@ -10,7 +10,7 @@ namespace {
 int bitmapFiltering(BitmapTex& bitmap) {
     int filtering = -1;
     Interval valid = FOREVER;
-    bitmap.GetParamBlock(0)->GetValue(BitmapTex::bmtex_filtering, 0, filtering, valid);
+    bitmap.GetParamBlock(0)->GetValue(BitmapTexture::kFiltering, 0, filtering, valid);
     return filtering;
 }
 
@@ -23,9 +23,9 @@ float bitmapBlur(BitmapTex& bitmap) {
 class MixedTable : public ::testing::Test {
   protected:
     MixedTable() : map(newMap()) {
-        first = new BitmapTex();
+        first = new BitmapTexture();
         other = new RecordingMap();
-        last = new BitmapTex();
+        last = new BitmapTexture();
         appendSubMap(*map, first);
         appendSubMap(*map, nullptr);
         appendSubMap(*map, other);
@@ -40,7 +40,7 @@ class MixedTable : public ::testing::Test {
     // whether the next update pushes over them.
     void setBitmapsBy(int f, float b) {
         for (BitmapTex* bitmap : {first, last}) {
-            bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filtering, 0, f);
+            bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFiltering, 0, f);
             static_cast<StdUVGen*>(bitmap->GetTheUVGen())->SetBlur(b, 0);
         }
     }

@@ -1,7 +1,7 @@
 // The library's entry function, as the system's loader runs it: it records
 // the module handle and turns off the thread notices.
-#include "host/ClassDesc.h"
 #include "library/StringLoader.h"
+#include "plugapi.h"
 #include "tests/windows/LoadedModule.h"
 #include "tests/windows/PeImage.h"
 

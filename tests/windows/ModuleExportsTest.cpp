@@ -1,6 +1,6 @@
 // What the module offers the host's loader: the six entry points under their
 // plain names and ordinals, the version word of the build, and no more.
-#include "host/ClassDesc.h"
+#include "plugapi.h"
 #include "tests/VersionWords.h"
 #include "tests/windows/LoadedModule.h"
 #include "tests/windows/PeImage.h"

@@ -4,11 +4,11 @@
 // system's, with a stand-in for the user; the shell call is caught at the
 // module's import of it.
 #include "editor/HomePage.h"
-#include "host/BitmapTex.h"
-#include "host/ClassDesc.h"
-#include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/ParamMap2.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "iparamb2.h"
+#include "iparamm2.h"
+#include "maxapi.h"
+#include "plugapi.h"
 #include "tests/windows/FileDialogUser.h"
 #include "tests/windows/ImportHook.h"
 #include "tests/windows/LoadedModule.h"
@@ -75,7 +75,7 @@ class RolloutCommands : public LoadedModule {
         dialog = static_cast<IAutoMParamDlg*>(map->CreateParamDlg(editor, nullptr));
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->NumDlgs(), 1);
-        rollout = dialog->GetMap(0)->GetHWnd();
+        rollout = dialog->GetMap()->GetHWnd();
         ASSERT_NE(rollout, nullptr) << "the rollout window was not made";
         ASSERT_EQ(GetParent(rollout), editor);
     }
@@ -111,7 +111,7 @@ class RolloutCommands : public LoadedModule {
             block->GetValue(kSubMapTable, t, entry, valid, i);
             const MCHAR* file = nullptr;
             if (entry && entry->GetParamBlock(0)) {
-                entry->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, t, file, valid);
+                entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, file, valid);
             }
             entries.emplace_back(entry ? entry->GetName().data() : "(empty)", file ? file : "");
         }

@@ -2,7 +2,7 @@
 // manager makes it, control by control against the rollout's table.
 #include "tests/windows/RolloutTemplate.h"
 
-#include "host/CustomControls.h"
+#include "host/windows/CustomControls.h"
 #include "tests/windows/DialogResource.h"
 #include "tests/windows/LoadedModule.h"
 

@@ -1,9 +1,9 @@
 // The library's string table as a real string resource, read through the
 // system's LoadStringA: directly, through the library's loader and through
 // the host.
-#include "host/ClassDesc.h"
-#include "host/Texmap.h"
+#include "imtl.h"
 #include "library/StringLoader.h"
+#include "plugapi.h"
 #include "tests/windows/LoadedModule.h"
 
 #include <cstring>

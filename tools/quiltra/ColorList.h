@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/AColor.h"
+#include "acolor.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/quiltra/ImageFiles.h"
 
-#include "host/BitmapImage.h"
+#include "host/bitmaps/BitmapImage.h"
 #include "tools/quiltra/ToolFolder.h"
 
 #include <algorithm>

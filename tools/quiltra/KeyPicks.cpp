@@ -1,7 +1,6 @@
 #include "tools/quiltra/KeyPicks.h"
 
-#include "host/IParamBlock2.h"
-#include "host/ParamBlockDesc2.h"
+#include "iparamb2.h"
 #include "shading/DistributionFactor.h"
 #include "shading/Generator.h"
 #include "shading/SeedHash.h"

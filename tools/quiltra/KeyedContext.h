@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/INode.h"
-#include "host/ShadeContext.h"
+#include "imtl.h"
+#include "inode.h"
 
 #include <cstdint>
 

@@ -1,9 +1,8 @@
 #include "tools/quiltra/MapOptions.h"
 
-#include "host/ClassDesc.h"
-#include "host/IParamBlock2.h"
-#include "host/ParamBlockDesc2.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "iparamb2.h"
+#include "plugapi.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

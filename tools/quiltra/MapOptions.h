@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/ParamType.h"
-#include "host/TimeValue.h"
+#include "iparamb2.h"
+#include "maxapi.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tools/quiltra/MapSetup.h"
 
-#include "host/IParamBlock2.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "iparamb2.h"
 #include "tools/quiltra/ImageFiles.h"
 #include "tools/quiltra/PluginSession.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/TimeValue.h"
+#include "maxapi.h"
 #include "tools/quiltra/MapOptions.h"
 #include "tools/quiltra/PreviewScene.h"
 #include "tools/quiltra/RenderSettings.h"

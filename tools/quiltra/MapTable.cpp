@@ -1,16 +1,17 @@
 #include "tools/quiltra/MapTable.h"
 
-#include "host/BitmapTex.h"
-#include "host/DialogManager.h"
-#include "host/FileDialog.h"
-#include "host/IParamBlock2.h"
-#include "host/Interface.h"
-#include "host/ParamMap2.h"
-#include "host/Texmap.h"
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/windows/FileDialog.h"
+#include "imtl.h"
+#include "iparamb2.h"
+#include "iparamm2.h"
+#include "maxapi.h"
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
 #include <filesystem>
+
+#include <windows.h>
 
 namespace {
 // The table's parameter in the map's block.
@@ -36,9 +37,9 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
         IMtlParams editor;
         ParamDlg* dialog = map.CreateParamDlg(nullptr, &editor);
         auto* rollouts = static_cast<IAutoMParamDlg*>(dialog);
-        if (rollouts && rollouts->NumDlgs() > 0) {
+        if (rollouts && rollouts->GetMap()) {
             PickInNextFileDialog(folder.empty() ? "." : folder.string(), names);
-            SendMessageA(rollouts->GetMap(0)->GetHWnd(), WM_COMMAND,
+            SendMessageA(rollouts->GetMap()->GetHWnd(), WM_COMMAND,
                          MAKEWPARAM(IDC_OPEN_FILES, BN_CLICKED), 0);
         }
         if (dialog) {
@@ -50,12 +51,12 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
     IParamBlock2* block = map.GetParamBlock(0);
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto* bitmap = static_cast<Texmap*>(
-            GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, BMTEX_CLASS_ID));
+            GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, Class_ID(BMTEX_CLASS_ID, 0)));
         if (!bitmap) {
             continue;
         }
         bitmap->SetName(names[i].c_str());
-        bitmap->GetParamBlock(0)->SetValue(BitmapTex::bmtex_filename, t, files[i].c_str());
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, t, files[i].c_str());
         block->Append(kSubMapTable, 1, &bitmap);
     }
 }
@@ -69,8 +70,8 @@ std::vector<std::string> tableFiles(Texmap& map, TimeValue t) {
         Texmap* entry = nullptr;
         block->GetValue(kSubMapTable, t, entry, valid, i);
         const MCHAR* name = nullptr;
-        if (entry && entry->ClassID() == BMTEX_CLASS_ID && entry->GetParamBlock(0)) {
-            entry->GetParamBlock(0)->GetValue(BitmapTex::bmtex_filename, t, name, valid);
+        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0) && entry->GetParamBlock(0)) {
+            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, name, valid);
         }
         files.push_back(name ? name : "");
     }

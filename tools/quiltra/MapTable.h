@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/TimeValue.h"
+#include "maxapi.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tools/quiltra/PicksCommand.h"
 
-#include "host/Texmap.h"
+#include "imtl.h"
 #include "tools/quiltra/KeyList.h"
 #include "tools/quiltra/KeyPicks.h"
 #include "tools/quiltra/MapSetup.h"

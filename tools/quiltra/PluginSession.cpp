@@ -1,7 +1,7 @@
 #include "tools/quiltra/PluginSession.h"
 
-#include "host/ClassDesc.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "plugapi.h"
 #include "tools/quiltra/ToolFolder.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/PluginLibrary.h"
+#include "host/plugins/PluginLibrary.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Point3.h"
+#include "point3.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "tools/quiltra/PreviewCommand.h"
 
-#include "host/Texmap.h"
-#include "host/ViewportTextureMaker.h"
+#include "host/maps/ViewportTextureMaker.h"
+#include "imtl.h"
 #include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/KeyPicks.h"
 #include "tools/quiltra/MapSetup.h"

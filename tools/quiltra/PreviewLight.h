@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/AColor.h"
-#include "host/Point3.h"
+#include "acolor.h"
+#include "point3.h"
 
 class PreviewScene;
 struct SceneStage;

@@ -1,9 +1,9 @@
 #include "tools/quiltra/ProbeColorMap.h"
 
-#include "host/ClassDesc.h"
-#include "host/ClassDirectory.h"
-#include "host/RemapDir.h"
-#include "host/SceneIO.h"
+#include "host/plugins/ClassDirectory.h"
+#include "ioapi.h"
+#include "plugapi.h"
+#include "ref.h"
 #include "tools/quiltra/KeyedContext.h"
 
 namespace {

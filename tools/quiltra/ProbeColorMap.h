@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Texmap.h"
+#include "imtl.h"
 
 class ClassDesc;
 
@@ -19,7 +19,7 @@ class ProbeColorMap : public Texmap {
     void Reset() override {}
     Interval Validity(TimeValue) override { return FOREVER; }
     ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return nullptr; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage) override {
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override {
         return REF_SUCCEED;
     }
     RefTargetHandle Clone(RemapDir& remap) override;

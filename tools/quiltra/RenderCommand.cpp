@@ -1,7 +1,7 @@
 #include "tools/quiltra/RenderCommand.h"
 
-#include "host/IParamBlock2.h"
-#include "host/Texmap.h"
+#include "imtl.h"
+#include "iparamb2.h"
 #include "tools/quiltra/ContactSheet.h"
 #include "tools/quiltra/ImageOutputFile.h"
 #include "tools/quiltra/ImageShape.h"

@@ -1,9 +1,9 @@
 #include "tools/quiltra/SampleCommand.h"
 
-#include "host/ClassDesc.h"
-#include "host/IParamBlock2.h"
-#include "host/SceneFile.h"
-#include "host/Texmap.h"
+#include "host/scenes/SceneFile.h"
+#include "imtl.h"
+#include "iparamb2.h"
+#include "plugapi.h"
 #include "tools/quiltra/ColorList.h"
 #include "tools/quiltra/KeyList.h"
 #include "tools/quiltra/KeyedContext.h"

@@ -1,6 +1,6 @@
 #include "tools/quiltra/SceneRenderer.h"
 
-#include "host/Texmap.h"
+#include "imtl.h"
 #include "tools/quiltra/PreviewCamera.h"
 #include "tools/quiltra/PreviewLight.h"
 #include "tools/quiltra/PreviewScene.h"

@@ -1,7 +1,7 @@
 #include "tools/quiltra/UnreadableImages.h"
 
-#include "host/BitmapWarnings.h"
-#include "host/HostLock.h"
+#include "host/bitmaps/BitmapWarnings.h"
+#include "host/windows/HostLock.h"
 #include "tools/quiltra/UserMessages.h"
 
 #include <cerrno>

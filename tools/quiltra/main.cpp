@@ -1,4 +1,4 @@
-#include "host/ClassDesc.h"
+#include "plugapi.h"
 #include "tools/quiltra/PicksCommand.h"
 #include "tools/quiltra/PluginSession.h"
 #include "tools/quiltra/PreviewCommand.h"

@@ -4,10 +4,10 @@
 // scripts/rollout-screenshot.sh).
 //
 //   rollout_screenshot <output.bmp>
-#include "host/ClassDesc.h"
-#include "host/ParamMap2.h"
-#include "host/PluginLibrary.h"
-#include "host/Texmap.h"
+#include "host/plugins/PluginLibrary.h"
+#include "imtl.h"
+#include "iparamm2.h"
+#include "plugapi.h"
 
 #include <cstdio>
 #include <fstream>
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     HWND editor = CreateWindowExA(0, "STATIC", "Varitile", WS_POPUP, 0, 0, 100, 100, nullptr,
                                   nullptr, GetModuleHandleA(nullptr), nullptr);
     ParamDlg* dialog = map ? map->CreateParamDlg(editor, nullptr) : nullptr;
-    HWND rollout = dialog ? static_cast<IAutoMParamDlg*>(dialog)->GetMap(0)->GetHWnd() : nullptr;
+    HWND rollout = dialog ? static_cast<IAutoMParamDlg*>(dialog)->GetMap()->GetHWnd() : nullptr;
     if (!rollout) {
         std::fprintf(stderr, "rollout_screenshot: the rollout did not open\n");
         return 1;
