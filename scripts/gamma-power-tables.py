@@ -33,17 +33,20 @@ def nearest_float(x):
     return mp.mpf(struct.unpack("<f", struct.pack("<f", float(x)))[0])
 
 
-def hex_double(x):
-    """C++ hexadecimal literal of the double nearest x, without trailing zeros."""
-    if x == 0:
-        return "0x0p+0"
-    mantissa, exponent = float(x).hex().split("p")
-    return "%sp%s" % (mantissa.rstrip("0").rstrip("."), exponent)
+def bits_literal(bits):
+    """A 64-bit constant as the C++ of the plug-in writes it, from its halves."""
+    return "QUILTRA_UINT64(0x%08X, 0x%08X)" % (bits >> 32, bits & 0xFFFFFFFF)
 
 
-def hex_pair(x):
+def double_bits(x):
+    """The bits of the double nearest x: the plug-in keeps doubles as their
+    bits, its compilers having no hexadecimal floating constants."""
+    return bits_literal(struct.unpack("<Q", struct.pack("<d", float(x)))[0])
+
+
+def bits_pair(x):
     hi = mp.mpf(float(x))
-    return "{%s, %s}" % (hex_double(hi), hex_double(x - hi))
+    return "{%s, %s}" % (double_bits(hi), double_bits(x - hi))
 
 
 def fit(g, lo, hi, terms):
@@ -89,23 +92,23 @@ def main():
     )
     print("// log2 table: {invc, log2(1 / invc)}")
     for invc, logc in entries:
-        print("    {%s, %s}," % (hex_double(invc), hex_double(logc)))
+        print("    {%s, %s}," % (double_bits(invc), double_bits(logc)))
     print("// log2(1 / invc) less its nearest double, the rest to 106 bits:")
     for invc, logc in entries:
-        print("    %s," % hex_double(logc - mp.mpf(float(logc))))
+        print("    %s," % double_bits(logc - mp.mpf(float(logc))))
     r_max = max(-r_lo, r_hi)
     print("// r in [%s, %s], |r| < 2^%.3f; relative error of r * P(r): %.3g (2^%.1f)"
           % (mp.nstr(r_lo, 8), mp.nstr(r_hi, 8), float(mp.log(r_max, 2)), float(log_err),
              float(mp.log(log_err, 2))))
     print("// log2(1 + r) / r, constant term first:")
     for c in reversed(a):
-        print("    %s," % hex_double(c))
+        print("    %s," % double_bits(c))
 
     # The series log2(1 + r) = sum of (-1)^(n+1) r^n / (n ln 2); the first
     # term left out bounds the error of the alternating tail.
     print("// log2(1 + r) / r to %d terms, as pairs, constant term first:" % LOG2_TAYLOR_TERMS)
     for n in range(1, LOG2_TAYLOR_TERMS + 1):
-        print("    %s," % hex_pair((-1) ** (n + 1) / (n * mp.log(2))))
+        print("    %s," % bits_pair((-1) ** (n + 1) / (n * mp.log(2))))
     tail = r_max ** LOG2_TAYLOR_TERMS / (LOG2_TAYLOR_TERMS + 1)
     print("// tail relative to log2(1 + r): below 2^%.1f" % float(mp.log(tail, 2)))
 
@@ -117,7 +120,7 @@ def main():
     print("// exp2 table: the bits of 2^(j / %d) less j << %d" % (steps, 52 - EXP2_INDEX_BITS))
     for j in range(steps):
         bits = struct.unpack("<Q", struct.pack("<d", float(mp.power(2, mp.mpf(j) / steps))))[0]
-        print("    0x%016X," % (bits - (j << (52 - EXP2_INDEX_BITS))))
+        print("    %s," % bits_literal(bits - (j << (52 - EXP2_INDEX_BITS))))
     exp2m1_over_f = lambda f: (mp.power(2, f) - 1) / f if f != 0 else mp.log(2)
     b = fit(exp2m1_over_f, -half, half, EXP2_DEGREE + 1)
     exp_err = worst_error(
@@ -131,7 +134,7 @@ def main():
           % (2 * steps, 2 * steps, float(exp_err), float(mp.log(exp_err, 2))))
     print("// (2^f - 1) / f, constant term first:")
     for c in reversed(b):
-        print("    %s," % hex_double(c))
+        print("    %s," % double_bits(c))
 
 
 if __name__ == "__main__":
