@@ -1,8 +1,9 @@
 #include "host/bitmaps/ImagePyramid.h"
 
+#include "host/bitmaps/MipLevels.h"
+
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -24,77 +25,31 @@ int wrapIndex(int i, int size) {
     return i < 0 ? i + size : i >= size ? i - size : i;
 }
 
-// The texels [first, last) of a level that average into texel i of the next.
-std::pair<int, int> sourceSpan(int i, int size, int nextSize) {
-    const long long first = static_cast<long long>(i) * size / nextSize;
-    const long long last = static_cast<long long>(i + 1) * size / nextSize;
-    return {static_cast<int>(first), static_cast<int>(last)};
-}
-
 } // namespace
 
 ImagePyramid::ImagePyramid(int width, int height, std::vector<std::uint8_t> rgba)
     : bytes(std::move(rgba)) {
-    layOutLevels(width, height);
-    averageLevels(bytes);
+    makeLevels(width, height, bytes);
 }
 
 ImagePyramid::ImagePyramid(int width, int height, std::vector<float> rgba)
     : floats(std::move(rgba)) {
-    layOutLevels(width, height);
-    averageLevels(floats);
-}
-
-void ImagePyramid::layOutLevels(int width, int height) {
-    std::size_t offset = 0;
-    for (;;) {
-        levels.push_back({width, height, offset});
-        offset += static_cast<std::size_t>(width) * height * kChannels;
-        if (width == 1 && height == 1) {
-            break;
-        }
-        width = std::max(1, width / 2);
-        height = std::max(1, height / 2);
-    }
+    makeLevels(width, height, floats);
 }
 
 template <typename Value>
-void ImagePyramid::averageLevels(std::vector<Value>& texels) const {
-    const Level& last = levels.back();
-    texels.resize(last.offset + kChannels);
-    using Sum = std::conditional_t<std::is_integral<Value>::value, unsigned long long, double>;
+void ImagePyramid::makeLevels(int width, int height, std::vector<Value>& texels) {
+    std::size_t offset = 0;
+    for (const MipLevelSize& size : MipLevelSizes(width, height)) {
+        levels.push_back({size.width, size.height, offset});
+        offset += static_cast<std::size_t>(size.width) * size.height * kChannels;
+    }
+    texels.resize(offset);
     for (std::size_t l = 1; l < levels.size(); ++l) {
         const Level& from = levels[l - 1];
         const Level& to = levels[l];
-        for (int y = 0; y < to.height; ++y) {
-            const auto rows = sourceSpan(y, from.height, to.height);
-            for (int x = 0; x < to.width; ++x) {
-                const auto columns = sourceSpan(x, from.width, to.width);
-                Sum sum[kChannels] = {};
-                for (int sy = rows.first; sy < rows.second; ++sy) {
-                    const Value* texel =
-                        &texels[from.offset +
-                                (static_cast<std::size_t>(sy) * from.width + columns.first) *
-                                    kChannels];
-                    for (int sx = columns.first; sx < columns.second; ++sx) {
-                        for (int c = 0; c < kChannels; ++c) {
-                            sum[c] += *texel++;
-                        }
-                    }
-                }
-                const Sum count =
-                    static_cast<Sum>(rows.second - rows.first) * (columns.second - columns.first);
-                Value* out =
-                    &texels[to.offset + (static_cast<std::size_t>(y) * to.width + x) * kChannels];
-                for (int c = 0; c < kChannels; ++c) {
-                    if constexpr (std::is_integral<Value>::value) {
-                        out[c] = static_cast<Value>((sum[c] + count / 2) / count);
-                    } else {
-                        out[c] = static_cast<Value>(sum[c] / count);
-                    }
-                }
-            }
-        }
+        AverageMipLevel(&texels[from.offset], {from.width, from.height}, &texels[to.offset],
+                        {to.width, to.height}, kChannels);
     }
 }
 

@@ -7,11 +7,9 @@
 #include <vector>
 
 // An image with its MIP levels, each half the size of the one before
-// (rounded down, at least one texel) down to 1 by 1, and the filtered
-// lookups of the host's bitmap texture. Texels are RGBA, top row first;
-// images of eight bits a channel keep bytes, others floats. Every level is a
-// box average of the full-size image, so an area's average is the same at
-// every level.
+// (rounded down, at least one texel) down to 1 by 1 (MipLevels.h), and the
+// filtered lookups of the host's bitmap texture. Texels are RGBA, top row
+// first; images of eight bits a channel keep bytes, others floats.
 //
 // Coordinates s and t run right across and down the image, 0 to 1 across it,
 // and wrap in both directions; texel centres lie at (i + 0.5) / size. A
@@ -51,9 +49,8 @@ class ImagePyramid {
         std::size_t offset; // of its first texel's first value
     };
 
-    void layOutLevels(int width, int height);
     template <typename Value>
-    void averageLevels(std::vector<Value>& texels) const;
+    void makeLevels(int width, int height, std::vector<Value>& texels);
     void fetch(const Level& level, int x, int y, float out[4]) const;
     void bilinear(const Level& level, float s, float t, float out[4]) const;
     AColor atLevelOfDetail(float s, float t, float lod) const;
