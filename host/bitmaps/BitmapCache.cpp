@@ -10,12 +10,8 @@ BitmapCache& BitmapCache::Get() {
     return *cache;
 }
 
-BitmapCache::BitmapCache() : system(OIIO::TextureSystem::create(false)) {
-    // Plain scanline images (PNG, JPEG, ...) are cut into tiles, so that
-    // memory is bounded by tiles rather than whole images, and get their MIP
-    // levels made as the filters ask for them.
-    system->attribute("autotile", 64);
-    system->attribute("automip", 1);
+BitmapCache::BitmapCache()
+    : images(OIIO::ImageCache::create(false)), system(OIIO::TextureSystem::create(false, images)) {
     system->attribute("max_memory_MB", kDefaultMemoryLimitMB);
 }
 

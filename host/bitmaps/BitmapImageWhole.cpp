@@ -1,14 +1,18 @@
-// Bitmap images decoded whole when they are opened (stb_image: PNG, JPEG,
-// TGA, BMP, HDR, PSD, GIF, PIC and PNM), kept with their MIP levels in
-// memory and filtered by the host's own lookups (ImagePyramid.h). Images of
-// eight or sixteen bits a channel are kept at eight bits; HDR images as
-// floats.
+// Bitmap images decoded whole (stb_image: PNG, JPEG, TGA, BMP, HDR, PSD, GIF,
+// PIC and PNM), turned upright as their EXIF orientation says (JPEG), kept
+// with their MIP levels in memory and filtered by the host's own lookups
+// (ImagePyramid.h). Images of eight or sixteen bits a channel are kept at
+// eight bits; HDR images as floats. This host has no colour management: a
+// file said to be linear shows as stored.
 #include "host/bitmaps/BitmapImage.h"
-#include "host/bitmaps/BitmapWarnings.h"
+#include "host/bitmaps/BitmapLimits.h"
+#include "host/bitmaps/ImageOrientation.h"
 #include "host/bitmaps/ImagePyramid.h"
+#include "host/bitmaps/JpegHeader.h"
+#include "host/bitmaps/LoadedImage.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -27,19 +31,17 @@ namespace {
 
 const AColor kNoImage(0.0f, 0.0f, 0.0f, 0.0f);
 constexpr int kChannels = 4;
-// 8192 by 8192: with its levels, a third of a gigabyte at eight bits.
-constexpr long long kMaxTexels = 1LL << 26;
 
-class File {
+class OpenFile {
   public:
-    explicit File(const std::string& name) : f(std::fopen(name.c_str(), "rb")) {}
-    ~File() {
+    explicit OpenFile(const std::string& name) : f(std::fopen(name.c_str(), "rb")) {}
+    ~OpenFile() {
         if (f) {
             std::fclose(f);
         }
     }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
     std::FILE* get() const { return f; }
 
   private:
@@ -62,11 +64,94 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
-// The file's image, or none with the reason why not.
-std::unique_ptr<BitmapImageData> decode(const std::string& name, std::string& reason) {
-    const File file(name);
+bool isJpeg(const std::string& name) {
+    const std::string::size_type dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "jpg" || extension == "jpeg" || extension == "jpe";
+}
+
+ImageOrientation orientationOf(const std::string& name) {
+    return ImageOrientation(isJpeg(name) ? ReadJpegFileHeader(name).orientation : 1);
+}
+
+// The size a PNG or JPEG file declares, read where stb_image refuses to: it
+// refuses the header of an image of a gigabyte or more with a reason that
+// names no size.
+bool declaredSize(const std::string& name, std::FILE* file, int& width, int& height) {
+    if (isJpeg(name)) {
+        const JpegHeader header = ReadJpegFileHeader(name);
+        width = header.width;
+        height = header.height;
+        return width > 0 && height > 0;
+    }
+    // PNG: the signature, then the IHDR chunk's length, type, width and
+    // height, big-endian.
+    unsigned char start[24];
+    std::rewind(file);
+    if (std::fread(start, 1, sizeof start, file) != sizeof start ||
+        std::memcmp(start, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        std::memcmp(start + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    const auto big32 = [](const unsigned char* b) {
+        return (static_cast<unsigned long>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+    };
+    if (big32(start + 16) > 0x7FFFFFFF || big32(start + 20) > 0x7FFFFFFF) {
+        return false;
+    }
+    width = static_cast<int>(big32(start + 16));
+    height = static_cast<int>(big32(start + 20));
+    return true;
+}
+
+// The texels turned upright and the pyramid made of them.
+template <typename Value>
+std::shared_ptr<BitmapImageData> pyramidOf(std::vector<Value> texels, int width, int height,
+                                           const ImageOrientation& orientation) {
+    if (!orientation.IsUpright()) {
+        std::vector<Value> upright(texels.size());
+        orientation.Apply(reinterpret_cast<const unsigned char*>(texels.data()), width, height,
+                          kChannels * sizeof(Value),
+                          reinterpret_cast<unsigned char*>(upright.data()));
+        texels.swap(upright);
+        if (orientation.SwapsSides()) {
+            std::swap(width, height);
+        }
+    }
+    return std::make_shared<BitmapImageData>(
+        BitmapImageData{ImagePyramid(width, height, std::move(texels))});
+}
+
+} // namespace
+
+bool BitmapImage::ReadsExtension(const std::string& extension) {
+    static const char* const kReadable[] = {"png", "jpg", "jpeg", "jpe", "tga", "bmp", "hdr",
+                                            "psd", "gif", "pic",  "pnm", "ppm", "pgm"};
+    return std::find(std::begin(kReadable), std::end(kReadable), extension) != std::end(kReadable);
+}
+
+bool BitmapImage::ReadSize(const std::string& path, int& width, int& height) {
+    const OpenFile file(path);
+    int channels = 0;
+    if (!file.get() || !stbi_info_from_file(file.get(), &width, &height, &channels) || width < 1 ||
+        height < 1) {
+        return false;
+    }
+    if (orientationOf(path).SwapsSides()) {
+        std::swap(width, height);
+    }
+    return true;
+}
+
+std::shared_ptr<BitmapImageData> ReadBitmapImage(const std::string& name,
+                                                 BitmapImage::FileColorSpace, const FileSignature&,
+                                                 const std::atomic<bool>& cancelled,
+                                                 std::string& reason) {
+    const OpenFile file(name);
     if (!file.get()) {
-        reason = std::strerror(errno);
+        reason = "it can no longer be opened";
         return nullptr;
     }
     int width = 0;
@@ -74,15 +159,18 @@ std::unique_ptr<BitmapImageData> decode(const std::string& name, std::string& re
     int channels = 0;
     if (!stbi_info_from_file(file.get(), &width, &height, &channels)) {
         reason = stbi_failure_reason();
+        if (declaredSize(name, file.get(), width, height) &&
+            !ImageSizeRefusal(width, height).empty()) {
+            reason = ImageSizeRefusal(width, height);
+        }
         return nullptr;
     }
-    const long long texels = static_cast<long long>(width) * height;
-    if (width < 1 || height < 1 || texels > kMaxTexels) {
-        reason = "its " + std::to_string(width) + " by " + std::to_string(height) +
-                 " texels are more than this host reads (" + std::to_string(kMaxTexels) + ")";
+    reason = ImageSizeRefusal(width, height);
+    if (!reason.empty() || cancelled) {
         return nullptr;
     }
-    const std::size_t values = static_cast<std::size_t>(texels) * kChannels;
+    const ImageOrientation orientation = orientationOf(name);
+    const std::size_t values = static_cast<std::size_t>(width) * height * kChannels;
     try {
         if (stbi_is_hdr_from_file(file.get())) {
             Decoded<float> decoded;
@@ -92,9 +180,8 @@ std::unique_ptr<BitmapImageData> decode(const std::string& name, std::string& re
                 reason = stbi_failure_reason();
                 return nullptr;
             }
-            std::vector<float> rgba(decoded.texels, decoded.texels + values);
-            return std::unique_ptr<BitmapImageData>(
-                new BitmapImageData{ImagePyramid(width, height, std::move(rgba))});
+            return pyramidOf(std::vector<float>(decoded.texels, decoded.texels + values), width,
+                             height, orientation);
         }
         Decoded<stbi_uc> decoded;
         decoded.texels = stbi_load_from_file(file.get(), &width, &height, &channels, kChannels);
@@ -106,8 +193,7 @@ std::unique_ptr<BitmapImageData> decode(const std::string& name, std::string& re
         if (channels == 2 || channels == 4) {
             premultiply(rgba);
         }
-        return std::unique_ptr<BitmapImageData>(
-            new BitmapImageData{ImagePyramid(width, height, std::move(rgba))});
+        return pyramidOf(std::move(rgba), width, height, orientation);
     } catch (const std::bad_alloc&) {
         reason = "not enough memory for its " + std::to_string(width) + " by " +
                  std::to_string(height) + " texels";
@@ -115,41 +201,9 @@ std::unique_ptr<BitmapImageData> decode(const std::string& name, std::string& re
     }
 }
 
-} // namespace
-
-BitmapImage::BitmapImage() = default;
-BitmapImage::~BitmapImage() = default;
-
-bool BitmapImage::ReadsExtension(const std::string& extension) {
-    static const char* const kReadable[] = {"png", "jpg", "jpeg", "jpe", "tga", "bmp", "hdr",
-                                            "psd", "gif", "pic",  "pnm", "ppm", "pgm"};
-    return std::find(std::begin(kReadable), std::end(kReadable), extension) != std::end(kReadable);
-}
-
-void BitmapImage::Open(const std::string& name) {
-    file = name;
-    data.reset();
-    told = false;
-    if (file.empty()) {
-        return;
-    }
-    std::string reason;
-    data = decode(file, reason);
-    if (!data) {
-        WarnUnreadableBitmap(file, reason);
-        told = true;
-    }
-}
-
-void BitmapImage::Reload(const std::string& name) {
-    if (!name.empty()) {
-        ForgetUnreadableBitmap(name);
-    }
-    Open(name);
-}
-
 AColor BitmapImage::Lookup(Filter filter, float blur, const Point3& uvw, const Point3& dx,
                            const Point3& dy) const {
+    const BitmapImageData* data = loaded ? loaded->Data() : nullptr;
     if (!data) {
         return kNoImage;
     }

@@ -34,6 +34,10 @@ ParamBlockDesc2 bitmapTexParams(
     BitmapTexture::kFileName, "fileName", TYPE_FILENAME, 0, 0,
         p_default, "",
         end,
+    BitmapTexture::kColorSpace, "colorSpace", TYPE_INT, 0, 0,
+        p_default, 0,
+        p_range, 0, 1,
+        end,
     end);
 // clang-format on
 
@@ -136,14 +140,24 @@ Point3 BitmapTexture::EvalNormalPerturb(ShadeContext& sc) {
     return downhill;
 }
 
+namespace {
+
+BitmapImage::FileColorSpace colorSpaceOf(int value) {
+    return value == 1 ? BitmapImage::FileColorSpace::Linear : BitmapImage::FileColorSpace::AsStored;
+}
+
+} // namespace
+
 void BitmapTexture::Update(TimeValue t, Interval& valid) {
     if (pblock) {
         const MCHAR* name = nullptr;
+        int space = 0;
         pblock->GetValue(kFileName, t, name, valid);
         pblock->GetValue(kFiltering, t, filtering, valid);
+        pblock->GetValue(kColorSpace, t, space, valid);
         const std::string file = name ? name : "";
-        if (file != image->File()) {
-            image->Open(file);
+        if (file != image->File() || colorSpaceOf(space) != image->ColorSpace()) {
+            image->Open(file, colorSpaceOf(space));
         }
     }
     if (uvGen) {
@@ -157,6 +171,7 @@ void BitmapTexture::Reset() {
         const TimeValue t = GetCOREInterface()->GetTime();
         pblock->SetValue(kFiltering, t, 0);
         pblock->SetValue(kFileName, t, "");
+        pblock->SetValue(kColorSpace, t, 0);
     }
     if (uvGen) {
         uvGen->Reset();
@@ -172,11 +187,14 @@ Interval BitmapTexture::Validity(TimeValue t) {
 void BitmapTexture::ReloadBitmapAndUpdate() {
     ++loads;
     const MCHAR* name = nullptr;
+    int space = 0;
     if (pblock) {
         Interval valid = FOREVER;
-        pblock->GetValue(kFileName, GetCOREInterface()->GetTime(), name, valid);
+        const TimeValue t = GetCOREInterface()->GetTime();
+        pblock->GetValue(kFileName, t, name, valid);
+        pblock->GetValue(kColorSpace, t, space, valid);
     }
-    image->Reload(name ? name : "");
+    image->Reload(name ? name : "", colorSpaceOf(space));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 

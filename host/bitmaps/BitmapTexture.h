@@ -10,17 +10,18 @@
 class BitmapImage;
 
 // The host's bitmap texture: an image file mapped through a standard
-// coordinate generator. Its parameter block 0 holds the filtering selector
-// and the file name. The update reads the file (through the host's bitmap
-// cache) and takes the filtering and the generator's blur for shading,
-// which may then run on many threads. A file that cannot be read shows as
-// transparent black, as does a bitmap without a file.
+// coordinate generator. Its parameter block 0 holds the filtering selector,
+// the file name and the file's colour space. The update starts reading the
+// file (BitmapImage.h) and takes the filtering and the generator's blur for
+// shading, which may then run on many threads. A file that cannot be read
+// shows as transparent black, as does a bitmap without a file.
 class CoreExport BitmapTexture : public BitmapTex, private ReferenceKinds {
   public:
     // The parameters of its block.
     enum ParamIds : ParamID {
         kFiltering = 8, // 0 pyramidal, 1 summed area, 2 none
         kFileName = 16,
+        kColorSpace = 20, // BitmapImage::FileColorSpace: 0 as stored, 1 linear
     };
     enum RefIds { kParamBlockRef = 0, kUVGenRef = 1, kNumRefs };
 

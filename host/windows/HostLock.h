@@ -14,6 +14,8 @@ class HostLock {
 
     void lock() { AcquireSRWLockExclusive(&srw); }
     void unlock() { ReleaseSRWLockExclusive(&srw); }
+    // For the system's condition variables (HostThreads.h).
+    SRWLOCK* native() { return &srw; }
 
   private:
     SRWLOCK srw = SRWLOCK_INIT;

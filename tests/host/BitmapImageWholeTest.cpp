@@ -26,16 +26,8 @@ TEST(BitmapImageWhole, FilesItCannotUseAreNamedOnceWithTheReason) {
     TempFolder folder;
     const std::string good = folder.path("good.png");
     ASSERT_TRUE(writeImage(good, 64, 64, 3, [](int x, int y, int) { return (x ^ y) / 63.0f; }));
-    std::string bytes;
-    {
-        std::FILE* f = std::fopen(good.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-            bytes.append(buffer, n);
-        }
-        std::fclose(f);
-    }
+    const std::string bytes = readBytes(good);
+    ASSERT_FALSE(bytes.empty());
 
     struct Case {
         const char* name;
@@ -43,7 +35,8 @@ TEST(BitmapImageWhole, FilesItCannotUseAreNamedOnceWithTheReason) {
         const char* reason; // part of the warning
     };
     const Case cases[] = {
-        {"enormous.tga", tgaHeader(65535, 65535), "texels are more than this host reads"},
+        {"enormous.tga", tgaHeader(65535, 65535),
+         "texels are more than the limit of 67108864 texels"},
         {"truncated.png", bytes.substr(0, bytes.size() / 2), "("},
         {"garbage.bmp", "BM not really a bitmap", "("},
     };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <OpenImageIO/imagebuf.h>
@@ -44,6 +45,11 @@ bool writeImage(const std::string& path, int width, int height, int channels,
         }
     }
     return image.write(path);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes) {

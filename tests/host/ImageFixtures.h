@@ -33,6 +33,8 @@ bool writeImage(const std::string& path, int width, int height, int channels,
                 const TexelFunction& texel, OIIO::TypeDesc type = OIIO::TypeDesc::UINT8);
 
 bool writeBytes(const std::string& path, const std::string& bytes);
+// The file's bytes; empty where it cannot be read.
+std::string readBytes(const std::string& path);
 
 // One shading sample at given texture coordinates with a given footprint.
 class TexelContext : public ShadeContext {
