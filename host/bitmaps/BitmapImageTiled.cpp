@@ -298,8 +298,22 @@ struct BitmapImageData {
 
 namespace {
 
+// Whether a prepared copy holds every level down to one texel, the last it
+// writes: a copy cut short on disk is not read.
+bool holdsEveryLevel(OIIO::ImageCache& images, OIIO::ustring name) {
+    int levels = 0;
+    OIIO::ImageSpec coarsest;
+    float texel[4];
+    return images.get_image_info(name, 0, 0, OIIO::ustring("miplevels"), OIIO::TypeInt,
+                                 &levels) &&
+           levels > 0 && images.get_imagespec(name, coarsest, 0, levels - 1) &&
+           coarsest.width == 1 && coarsest.height == 1 &&
+           images.get_pixels(name, 0, levels - 1, 0, 1, 0, 1, 0, 1, 0,
+                             std::min(coarsest.nchannels, 4), OIIO::TypeFloat, texel);
+}
+
 // The image of a prepared copy through the bitmap cache; null where it is
-// not one of this key.
+// not a whole copy of this key.
 std::shared_ptr<BitmapImageData> openPrepared(std::shared_ptr<BitmapImageData> data,
                                               const std::string& key) {
     BitmapCache& cache = BitmapCache::Get();
@@ -312,7 +326,8 @@ std::shared_ptr<BitmapImageData> openPrepared(std::shared_ptr<BitmapImageData> d
     data->handle = system.get_texture_handle(name, cache.ThreadInfo());
     OIIO::ImageSpec spec;
     if (!data->handle || !system.get_imagespec(data->handle, cache.ThreadInfo(), 0, spec) ||
-        spec.get_string_attribute("ImageDescription") != key) {
+        spec.get_string_attribute("ImageDescription") != key ||
+        !holdsEveryLevel(cache.Images(), name)) {
         system.geterror();
         // Its tiles, if any were read, are not this key's.
         system.invalidate(name, true);

@@ -32,16 +32,16 @@ namespace {
 const AColor kNoImage(0.0f, 0.0f, 0.0f, 0.0f);
 constexpr int kChannels = 4;
 
-class OpenFile {
+class ImageFile {
   public:
-    explicit OpenFile(const std::string& name) : f(std::fopen(name.c_str(), "rb")) {}
-    ~OpenFile() {
+    explicit ImageFile(const std::string& name) : f(std::fopen(name.c_str(), "rb")) {}
+    ~ImageFile() {
         if (f) {
             std::fclose(f);
         }
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
     std::FILE* get() const { return f; }
 
   private:
@@ -133,7 +133,7 @@ bool BitmapImage::ReadsExtension(const std::string& extension) {
 }
 
 bool BitmapImage::ReadSize(const std::string& path, int& width, int& height) {
-    const OpenFile file(path);
+    const ImageFile file(path);
     int channels = 0;
     if (!file.get() || !stbi_info_from_file(file.get(), &width, &height, &channels) || width < 1 ||
         height < 1) {
@@ -149,7 +149,7 @@ std::shared_ptr<BitmapImageData> ReadBitmapImage(const std::string& name,
                                                  BitmapImage::FileColorSpace, const FileSignature&,
                                                  const std::atomic<bool>& cancelled,
                                                  std::string& reason) {
-    const OpenFile file(name);
+    const ImageFile file(name);
     if (!file.get()) {
         reason = "it can no longer be opened";
         return nullptr;

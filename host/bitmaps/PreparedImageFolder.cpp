@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -26,20 +27,20 @@ constexpr auto kAbandonedAfter = std::chrono::hours(1);
 
 HostLock folderLock;
 
-std::string defaultFolder() {
-    if (const char* chosen = std::getenv("QUILTRA_BITMAP_CACHE")) {
-        const std::string value = chosen;
-        return value == "off" ? std::string() : value;
-    }
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') {
-        return std::string(cache) + "/quiltra/bitmaps";
-    }
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') {
-        return std::string(home) + "/.cache/quiltra/bitmaps";
-    }
-    return std::string();
+
+// Whether a file's name is one this folder gives its entries ("<16 hex
+// digits>.tif") or their partial files (".<16 hex digits>.partial-..."): a
+// folder the user names may hold files of their own, which stay.
+bool isEntryName(const std::string& name) {
+    return name.size() == 16 + std::strlen(kEntryExtension) &&
+           name.find_first_not_of("0123456789abcdef") == 16 &&
+           name.compare(16, std::string::npos, kEntryExtension) == 0;
+}
+
+bool isPartialName(const std::string& name) {
+    return name.size() > 26 && name[0] == '.' &&
+           name.find_first_not_of("0123456789abcdef", 1) == 17 &&
+           name.compare(17, 9, ".partial-") == 0;
 }
 
 std::string hexOf(std::uint64_t value) {
@@ -55,11 +56,32 @@ PreparedImageFolder& PreparedImageFolder::Get() {
     return *kept;
 }
 
-PreparedImageFolder::PreparedImageFolder() : folder(defaultFolder()) {}
+std::string PreparedImageFolder::DefaultPath() {
+    if (const char* chosen = std::getenv("QUILTRA_BITMAP_CACHE")) {
+        const std::string value = chosen;
+        return value == "off" ? std::string() : value;
+    }
+    // Relative paths in these are to be ignored.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/') {
+        return std::string(cache) + "/quiltra/bitmaps";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') {
+        return std::string(home) + "/.cache/quiltra/bitmaps";
+    }
+    return std::string();
+}
+
+PreparedImageFolder::PreparedImageFolder() : folder(DefaultPath()) {}
 
 void PreparedImageFolder::SetPath(const std::string& path) {
     std::lock_guard<HostLock> held(folderLock);
     folder = path;
+}
+
+void PreparedImageFolder::SetLimitBytes(std::uint64_t bytes) {
+    limitBytes = bytes;
 }
 
 std::string PreparedImageFolder::Path() const {
@@ -126,7 +148,7 @@ void PreparedImageFolder::trim(const fs::path& kept) const {
     for (fs::directory_iterator it(Path(), error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         const std::string name = path.filename().string();
-        if (path.extension() != kEntryExtension) {
+        if (!isEntryName(name) && !isPartialName(name)) {
             continue;
         }
         std::error_code unreadable;
@@ -139,7 +161,7 @@ void PreparedImageFolder::trim(const fs::path& kept) const {
             total += size;
             continue;
         }
-        if (name.front() == '.') {
+        if (isPartialName(name)) {
             if (now - used > kAbandonedAfter) {
                 fs::remove(path, unreadable);
             }

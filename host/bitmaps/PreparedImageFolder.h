@@ -2,6 +2,7 @@
 
 #include "coreexp.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,10 +18,13 @@
 // one. The folder is $QUILTRA_BITMAP_CACHE where that is set ("off" keeps no
 // entries), else quiltra/bitmaps in the user's cache folder
 // ($XDG_CACHE_HOME, or ~/.cache). It holds at most LimitBytes(): the entries
-// used longest ago leave first.
+// used longest ago leave first. Only files of the names it gives are ever
+// removed from it.
 class CoreExport PreparedImageFolder {
   public:
     static PreparedImageFolder& Get();
+    // The folder the environment names, as the host takes it at start.
+    static std::string DefaultPath();
 
     static constexpr std::uint64_t kDefaultLimitBytes = 4ULL << 30;
 
@@ -28,6 +32,7 @@ class CoreExport PreparedImageFolder {
     void SetPath(const std::string& folder);
     // Empty where no entries are kept.
     std::string Path() const;
+    void SetLimitBytes(std::uint64_t bytes);
     std::uint64_t LimitBytes() const { return limitBytes; }
 
     // The path of the key's entry where the folder holds one, marked as used
@@ -52,5 +57,5 @@ class CoreExport PreparedImageFolder {
     void trim(const std::filesystem::path& kept) const;
 
     std::string folder;
-    std::uint64_t limitBytes = kDefaultLimitBytes;
+    std::atomic<std::uint64_t> limitBytes{kDefaultLimitBytes};
 };
