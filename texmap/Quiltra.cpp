@@ -12,7 +12,7 @@
 
 Quiltra::Quiltra()
     : pblock(NULL), ivalid(NEVER), lastFiltering(kNothingPushed), lastBlur(-1.0f), texHandle(NULL),
-      texHandleValid(NEVER), unreportedRefs(0) {
+      texHandleValid(NEVER), unreportedRefs(0), pushing(false) {
     shading.outsideRender = TRUE;
     quiltraDesc.MakeAutoParamBlocks(this);
     Reset();
@@ -100,6 +100,11 @@ RefResult Quiltra::NotifyRefChanged(Interval, RefTargetHandle hTarget, PartID&,
                                     RefMessage message) {
     if (message != REFMSG_CHANGE) {
         return REF_SUCCEED;
+    }
+    if (pushing) {
+        // A bitmap's change, reaching the map through the table's entry
+        // too; whoever depends on the map was told of the change pushed.
+        return REF_STOP;
     }
     ivalid = NEVER;
     if (hTarget != pblock) {
