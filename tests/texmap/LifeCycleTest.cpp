@@ -11,14 +11,6 @@
 
 namespace {
 
-// A shading sample for a material ID.
-class MaterialSample : public ShadeContext {
-  public:
-    explicit MaterialSample(int id) { mtlNum = id; }
-    INode* Node() override { return nullptr; }
-    int FaceNumber() override { return 0; }
-};
-
 struct ResetValue {
     ParamID id;
     float value; // integers too: every reset value is exact in a float
