@@ -14,9 +14,9 @@
 
 ParamDlg* Quiltra::CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) {
     IAutoMParamDlg* dialog = quiltraDesc.CreateParamDlgs(hwMtlEdit, imp, this);
-    // Without a dialog there is no rollout of this map to serve; another
-    // map's open rollout would take the procedure instead.
-    if (dialog) {
+    // Without a dialog, or without its rollout, there is no rollout of this
+    // map to serve; another map's open rollout would take the procedure.
+    if (dialog && dialog->GetMap()) {
         paramBlockDesc.SetUserDlgProc(0, new (std::nothrow) QuiltraDlgProc(this));
     }
     return dialog;

@@ -12,7 +12,7 @@
 
 Quiltra::Quiltra()
     : pblock(NULL), ivalid(NEVER), lastFiltering(kNothingPushed), lastBlur(-1.0f), texHandle(NULL),
-      texHandleValid(NEVER), unreportedRefs(0) {
+      texHandleValid(NEVER), unreportedRefs(0), pushing(false) {
     shading.outsideRender = TRUE;
     quiltraDesc.MakeAutoParamBlocks(this);
     Reset();
@@ -101,6 +101,11 @@ RefResult Quiltra::NotifyRefChanged(Interval, RefTargetHandle hTarget, PartID&,
     if (message != REFMSG_CHANGE) {
         return REF_SUCCEED;
     }
+    if (pushing) {
+        // A bitmap's change, reaching the map through the table's entry
+        // too; whoever depends on the map was told of the change pushed.
+        return REF_STOP;
+    }
     ivalid = NEVER;
     if (hTarget != pblock) {
         return REF_SUCCEED;
@@ -137,6 +142,13 @@ RefTargetHandle Quiltra::Clone(RemapDir& remap) {
         clone->shading.subMaps[i] = NULL;
         clone->ReplaceReference(i + 1, remap.CloneRef(shading.subMaps[i]));
     }
+    // The clone shades as its source does until its first update reads its
+    // own block again, and for good when the source has none.
+    clone->shading.rndBy = shading.rndBy;
+    clone->shading.rndSeed = shading.rndSeed;
+    clone->shading.variation = shading.variation;
+    clone->factorTables.Rebuild(shading.variation);
+    clone->shading.factors = clone->factorTables.Lookups();
     clone->ivalid = NEVER;
     // The block's clone refers to the same cloned sub-maps: the remap
     // directory clones every target once.
@@ -208,18 +220,19 @@ Texmap* Quiltra::GetSubTexmap(int i) {
 }
 
 void Quiltra::SetSubTexmap(int i, Texmap* m) {
-    if (i < 0 || i >= shading.subMapCount || !pblock) {
+    if (i < 0 || i >= shading.subMapCount) {
         return;
     }
     // The table's entry first: it is what the next update copies and what
     // is saved. A map the block refuses (one that holds this map) is not
     // taken anywhere. Should the table have changed since the last update,
     // so that its entry i is another than slot i, the slot alone takes the
-    // map until the update copies the table again.
+    // map until the update copies the table again; so it does for good in a
+    // map without a block.
     const TimeValue t = GetCOREInterface()->GetTime();
     Texmap* entry = NULL;
     Interval any = FOREVER;
-    if (pblock->GetValue(submaps, t, entry, any, i) && entry == shading.subMaps[i] &&
+    if (pblock && pblock->GetValue(submaps, t, entry, any, i) && entry == shading.subMaps[i] &&
         !pblock->SetValue(submaps, t, m, i)) {
         return;
     }

@@ -85,6 +85,9 @@ class Quiltra : public Texmap {
     // The highest reference beyond 1 to n that the host holds for the map,
     // 0 for none; released by the next update or reset.
     int unreportedRefs;
+    // While the update pushes filtering and blur to the bitmaps: the changes
+    // they report are the update's own, and it reads them afterwards.
+    bool pushing;
 
   protected:
     void SetReference(int i, RefTargetHandle rtarg);

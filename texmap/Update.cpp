@@ -8,7 +8,17 @@
 
 namespace {
 const float kPercent = 0.01f;
-}
+
+// Holds a flag up for a scope, down again however the scope ends.
+class RaisedFlag {
+  public:
+    explicit RaisedFlag(bool& flag) : flag(flag) { flag = true; }
+    ~RaisedFlag() { flag = false; }
+
+  private:
+    bool& flag;
+};
+} // namespace
 
 void Quiltra::Update(TimeValue t, Interval& valid) {
     if (!pblock) {
@@ -104,6 +114,7 @@ void Quiltra::pushFilteringAndBlur(TimeValue t) {
     }
     lastBlur = blurNow;
     lastFiltering = filteringNow;
+    RaisedFlag whilePushing(pushing);
     for (int i = 0; i < shading.subMapCount; ++i) {
         Texmap* subMap = shading.subMaps[i];
         if (!subMap || subMap->ClassID() != Class_ID(BMTEX_CLASS_ID, 0)) {

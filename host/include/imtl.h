@@ -103,6 +103,13 @@ class CoreExport MtlBase : public ReferenceTarget, public ISubMap {
     ULONG gbufID;
 };
 
+// Generates a texture's coordinates for a shading sample.
+class CoreExport UVGen : public MtlBase {
+  public:
+    SClass_ID SuperClassID() { return UVGEN_CLASS_ID; }
+    virtual BOOL IsStdUVGen() { return FALSE; }
+};
+
 // A texture the viewport draws with.
 class CoreExport TexHandle : public MaxHeapOperators {
   public:
@@ -166,14 +173,14 @@ class CoreExport ShadeContext : public MaxHeapOperators {
     // pixel to the next one along the image's x and along its y, which also
     // tells a filter the footprint's shape. Unless the renderer knows
     // better, the footprint is the box that DUVW spans.
-    virtual Point3 UVW(int channel = 1);
-    virtual Point3 DUVW(int channel = 1);
-    virtual void DUVWdXY(Point3& dx, Point3& dy, int channel = 1);
+    virtual Point3 UVW(int channel = 0);
+    virtual Point3 DUVW(int channel = 0);
+    virtual void DUVWdXY(Point3& dx, Point3& dy, int channel = 0);
     // The bump basis: how far the shaded point moves, in the renderer's
     // space, for one unit of u, of v and of w. A map's normal perturbation
     // is made of these vectors. Unless the renderer knows better, texture
     // space is the renderer's space.
-    virtual void DPdUVW(Point3 dP[3], int channel = 1);
+    virtual void DPdUVW(Point3 dP[3], int channel = 0);
     virtual void SetGBufferID(int gbid) { gBufferId = gbid; }
     int GBufferID() const { return gBufferId; }
 

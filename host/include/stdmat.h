@@ -3,13 +3,6 @@
 #include "coreexp.h"
 #include "imtl.h"
 
-// Generates a texture's coordinates for a shading sample.
-class CoreExport UVGen : public MtlBase {
-  public:
-    SClass_ID SuperClassID() { return UVGEN_CLASS_ID; }
-    virtual BOOL IsStdUVGen() { return FALSE; }
-};
-
 // The host's standard generator: the sample's mapping channel, with a blur
 // that widens the texture filter.
 class CoreExport StdUVGen : public UVGen {

@@ -224,6 +224,45 @@ TEST_F(CreateParamDlg, AMapDeletedWhileItsRolloutIsOpenLeavesTheRolloutDetached)
     }
 }
 
+// Without memory the host makes no dialog, or one without its rollout: the
+// procedure the map would have made has no rollout of this map to serve,
+// and the rollout open for another map keeps its own.
+TEST_F(CreateParamDlg, WithoutItsRolloutAnotherMapsOpenRolloutKeepsItsProcedure) {
+    struct Case {
+        const char* refused;
+        int skip;
+    };
+    const Case cases[] = {{"the rollout", 0}, {"the dialog", 1}};
+    for (const Case& c : cases) {
+        Quiltra* other = new Quiltra();
+        ParamDlg* theirs = other->CreateParamDlg(editor, nullptr);
+        ASSERT_NE(theirs, nullptr);
+
+        Quiltra* lone = new Quiltra();
+        FailHostAllocations(1, c.skip);
+        ParamDlg* mine = lone->CreateParamDlg(editor, nullptr);
+        FailHostAllocations(0);
+        if (mine) {
+            EXPECT_EQ(rolloutOf(mine), nullptr) << c.refused;
+        }
+        auto* proc = dynamic_cast<QuiltraDlgProc*>(rolloutOf(theirs)->GetUserDlgProc());
+        ASSERT_NE(proc, nullptr) << c.refused;
+        EXPECT_EQ(proc->texMap, other) << c.refused;
+        PickInNextFileDialog("/pics", {"a.jpg"});
+        SendMessageA(rolloutOf(theirs)->GetHWnd(), WM_COMMAND, IDC_OPEN_FILES, 0);
+        EXPECT_EQ(table(other).size(), 1u) << c.refused;
+        EXPECT_TRUE(table(lone).empty()) << c.refused << ": the map without a rollout is untouched";
+
+        if (mine) {
+            mine->DeleteThis();
+        }
+        theirs->DeleteThis();
+        other->DeleteMe();
+        lone->DeleteMe();
+        ResetFileDialogs();
+    }
+}
+
 TEST_F(CreateParamDlg, WithoutMemoryForTheProcedureTheRolloutStillOpens) {
     // The rollout's two objects are made, the procedure is refused.
     const int refusedBefore = RefusedHostAllocations();

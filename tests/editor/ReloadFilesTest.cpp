@@ -37,6 +37,20 @@ TEST_F(ReloadFiles, EveryBitmapTextureReadsItsFileOnceThenTheMapUpdates) {
     EXPECT_TRUE(map->ivalid.InInterval(480)) << "updated at the current time";
 }
 
+// One bitmap in two entries (a user may set one map into two slots): its
+// file is read once, as are those of the bitmaps around it.
+TEST_F(ReloadFiles, ABitmapInTwoEntriesReadsItsFileOnce) {
+    open({"a.jpg", "b.jpg"});
+    std::vector<Texmap*> bitmaps = table();
+    map->pblock->Append(submaps, 2, bitmaps.data());
+    ASSERT_EQ(table(), (std::vector<Texmap*>{bitmaps[0], bitmaps[1], bitmaps[0], bitmaps[1]}));
+    const std::vector<int> before = loads(bitmaps);
+
+    map->ReloadFiles();
+
+    EXPECT_EQ(loads(bitmaps), (std::vector<int>{before[0] + 1, before[1] + 1}));
+}
+
 TEST_F(ReloadFiles, WithAnEmptyTableOnlyUpdates) {
     map->pblock->SetValue(seed, 0, 4242);
     ASSERT_FALSE(map->ivalid.InInterval(0));

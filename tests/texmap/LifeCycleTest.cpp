@@ -1,3 +1,4 @@
+#include "host/bitmaps/BitmapTexture.h"
 #include "host/maps/Animate.h"
 #include "host/references/HostHeap.h"
 #include "imtl.h"
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A shading sample for a material ID.
-class MaterialSample : public ShadeContext {
-  public:
-    explicit MaterialSample(int id) { mtlNum = id; }
-    INode* Node() override { return nullptr; }
-    int FaceNumber() override { return 0; }
-};
 
 struct ResetValue {
     ParamID id;
@@ -283,6 +276,23 @@ TEST(MapLifeCycle, ViewportTextureIsReusedWithinItsValidityAndReleased) {
     EXPECT_EQ(maker.deleted, 3);
     map->DeleteMe();
     EXPECT_EQ(maker.deleted, 3) << "nothing is left to release";
+}
+
+TEST(MapLifeCycle, ViewportTextureOverBitmapsIsMadeOncePerChange) {
+    Quiltra* map = newMap();
+    appendSubMap(*map, new BitmapTexture());
+    appendSubMap(*map, new BitmapTexture());
+    CountingHandleMaker maker;
+    const DWORD_PTR first = map->GetActiveTexHandle(0, maker);
+    EXPECT_EQ(map->GetActiveTexHandle(0, maker), first);
+    EXPECT_EQ(maker.made, 1) << "the map's push to its bitmaps is no change to the map";
+
+    // A new filtering is pushed again; the texture is still made once.
+    map->GetParamBlock(0)->SetValue(filtering, 0, 2);
+    const DWORD_PTR second = map->GetActiveTexHandle(0, maker);
+    EXPECT_EQ(map->GetActiveTexHandle(0, maker), second);
+    EXPECT_EQ(maker.made, 2);
+    map->DeleteMe();
 }
 
 TEST(MapLifeCycle, DeletingAMapReleasesItsViewportTexture) {

@@ -5,13 +5,6 @@
 
 namespace {
 
-class MaterialSample : public ShadeContext {
-  public:
-    explicit MaterialSample(int material) { mtlNum = material; }
-    INode* Node() override { return nullptr; }
-    int FaceNumber() override { return 0; }
-};
-
 Texmap* entryOf(Quiltra& map, int i) {
     Texmap* entry = nullptr;
     Interval any = FOREVER;

@@ -365,4 +365,56 @@ TEST_F(SceneOfAMap, ObjectsOfTheWrongKindAreRefusedByName) {
     }
 }
 
+// The host may delete the map's reference to its block (a script can). The
+// map keeps what its last update found: it shades as before, its slots take
+// maps, its commands and its reset do what they can, and it is cloned,
+// saved and loaded without its block.
+TEST_F(SceneOfAMap, AMapWithoutItsBlockKeepsWhatItsLastUpdateFound) {
+    Quiltra* map = newMap();
+    map->SetName("blockless");
+    auto* red = new RecordingMap(AColor(0.8f, 0.3f, 0.2f, 1.0f));
+    auto* blue = new RecordingMap(AColor(0.3f, 0.6f, 0.8f, 1.0f));
+    red->SetName("red");
+    blue->SetName("blue");
+    appendSubMap(*map, red);
+    appendSubMap(*map, blue);
+    map->GetParamBlock(0)->SetValue(rnd_hue, 0, 40.0f);
+    updateAt(*map, 0);
+    const std::vector<AColor> before = renderSamples(*map, 50);
+
+    ASSERT_EQ(map->DeleteReference(0), REF_SUCCEED);
+    EXPECT_EQ(map->GetParamBlock(0), nullptr);
+    EXPECT_EQ(map->GetParamBlockByID(kParamsBlockId), nullptr);
+    EXPECT_EQ(map->SubAnim(0), nullptr);
+    updateAt(*map, 20);
+    map->Validity(0);
+    EXPECT_EQ(renderSamples(*map, 50), before);
+    EXPECT_EQ(map->NumSubTexmaps(), 2);
+
+    auto* green = new RecordingMap(AColor(0.2f, 0.8f, 0.3f, 1.0f));
+    map->SetSubTexmap(1, green);
+    EXPECT_EQ(map->GetSubTexmap(1), green) << "the slot takes the map";
+    map->ReloadFiles();
+    EXPECT_EQ(map->GetSubTexmap(1), green);
+
+    auto* clone = static_cast<Quiltra*>(CloneRefHierarchy(map));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->NumSubTexmaps(), 2);
+    EXPECT_NE(clone->GetSubTexmap(1), green);
+    EXPECT_EQ(renderSamples(*clone, 50), renderSamples(*map, 50));
+    clone->DeleteMe();
+
+    std::string error;
+    ASSERT_TRUE(SaveScene(path, map, error)) << error;
+    auto* loaded = dynamic_cast<Quiltra*>(LoadScene(path, error));
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_STREQ(loaded->GetName(), "blockless");
+    updateAt(*loaded, 0);
+    loaded->DeleteMe();
+
+    map->Reset();
+    EXPECT_EQ(map->NumSubTexmaps(), 0);
+    map->DeleteMe();
+}
+
 } // namespace

@@ -25,6 +25,14 @@ class ModuleEnvironment : public ::testing::Environment {
     }
 };
 
+// A shading sample keyed by a material ID alone: no node, face 0.
+class MaterialSample : public ShadeContext {
+  public:
+    explicit MaterialSample(int material) { mtlNum = material; }
+    INode* Node() override { return nullptr; }
+    int FaceNumber() override { return 0; }
+};
+
 // A sub-map of one colour that counts its updates, narrows the validity it
 // is given by its own, counts how often the map asks for its block or its
 // generator, and flags its destruction. Its class is registered, so scenes

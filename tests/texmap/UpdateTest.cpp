@@ -72,6 +72,22 @@ TEST_F(MixedTable, FirstUpdateCopiesTheTableAndPushesToTheBitmapsOnly) {
     EXPECT_EQ(map->lastBlur, 3.5f);
 }
 
+// The change the push makes to the bitmaps is the update's own: the
+// validity it finds holds, so the next update within it touches nothing.
+TEST_F(MixedTable, ThePushToTheBitmapsLeavesTheUpdatesValidityWhole) {
+    for (int push = 0; push < 2; ++push) {
+        Interval valid = FOREVER;
+        map->Update(0, valid);
+        EXPECT_EQ(valid, FOREVER) << "push " << push;
+        EXPECT_EQ(map->ivalid, FOREVER) << "push " << push;
+        const int updatesBefore = other->updates;
+        updateAt(*map, 0);
+        EXPECT_EQ(other->updates, updatesBefore) << "push " << push;
+        block->SetValue(filtering, 0, 1);
+    }
+    EXPECT_TRUE(bitmapsHold(1, 3.5f));
+}
+
 TEST_F(MixedTable, PushesOnlyWhenFilteringOrBlurChanged) {
     updateAt(*map, 0);
     setBitmapsBy(1, 7.0f);
@@ -111,7 +127,6 @@ TEST_F(MixedTable, AnUpdateWithoutMemoryForTheCopyLeavesThePushToTheNext) {
 
 TEST_F(MixedTable, UpdateInsideTheValidityTouchesNothing) {
     updateAt(*map, 0);
-    updateAt(*map, 0); // settles the change the push itself reported
     ASSERT_FALSE(map->ivalid.Empty());
     const int updatesBefore = other->updates;
     Interval valid(-10, 10);

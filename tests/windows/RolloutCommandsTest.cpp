@@ -5,6 +5,7 @@
 // module's import of it.
 #include "editor/HomePage.h"
 #include "host/bitmaps/BitmapTexture.h"
+#include "host/paramblocks/ParamMap2.h"
 #include "iparamb2.h"
 #include "iparamm2.h"
 #include "maxapi.h"
@@ -74,7 +75,7 @@ class RolloutCommands : public LoadedModule {
         ASSERT_NE(map, nullptr);
         dialog = static_cast<IAutoMParamDlg*>(map->CreateParamDlg(editor, nullptr));
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(dialog->NumDlgs(), 1);
+        ASSERT_EQ(static_cast<MtlEditorDialog*>(dialog)->NumMaps(), 1);
         rollout = dialog->GetMap()->GetHWnd();
         ASSERT_NE(rollout, nullptr) << "the rollout window was not made";
         ASSERT_EQ(GetParent(rollout), editor);
@@ -238,8 +239,8 @@ TEST_F(RolloutCommands, ReloadFilesReloadsEveryBitmap) {
         ASSERT_TRUE(user.done());
     }
     ASSERT_EQ(map->NumSubTexmaps(), 2);
-    auto* a = static_cast<BitmapTex*>(map->GetSubTexmap(0));
-    auto* b = static_cast<BitmapTex*>(map->GetSubTexmap(1));
+    auto* a = static_cast<BitmapTexture*>(map->GetSubTexmap(0));
+    auto* b = static_cast<BitmapTexture*>(map->GetSubTexmap(1));
     const int aLoads = a->LoadCount();
     const int bLoads = b->LoadCount();
 
