@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is missing.
+# Installs the Debian packages the build and the tests need, if any is
+# missing, and those named as arguments (scripts/photo-times.sh adds the
+# desktop backgrounds it makes its photographs of).
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libopenimageio-dev openimageio-tools libstb-dev
   clang-format clang libclang-rt-14-dev
   python3
+  "$@"
 )
 
 missing=()
