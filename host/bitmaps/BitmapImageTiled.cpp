@@ -12,9 +12,10 @@
 #include "host/bitmaps/BitmapLimits.h"
 #include "host/bitmaps/BitmapWarnings.h"
 #include "host/bitmaps/ImageOrientation.h"
+#include "host/bitmaps/JpegHeader.h"
 #include "host/bitmaps/LoadedImage.h"
-#include "host/bitmaps/MipLevels.h"
 #include "host/bitmaps/PreparedImageFolder.h"
+#include "host/bitmaps/PreparedImageWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +35,6 @@ namespace {
 const AColor kNoImage(0.0f, 0.0f, 0.0f, 0.0f);
 // The prepared copies' format; a new one makes earlier copies unused.
 constexpr const char* kPreparedFormat = "quiltra prepared image 1";
-constexpr int kTileSize = 64;
 // A file changed less than this long ago may change again within the same
 // tick of the file system's clock, unseen: its copy is not kept.
 constexpr double kSettledSeconds = 3.0;
@@ -74,27 +74,20 @@ OIIO::ImageInput* createTiffInput() {
     return OIIO::ImageInput::create("tiff").release();
 }
 
-// Texels of one type, their channels interleaved, top row first.
-struct Texels {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    int alphaChannel = -1;
-    OIIO::TypeDesc type;
-    std::vector<unsigned char> bytes;
-
-    std::size_t texelBytes() const { return static_cast<std::size_t>(channels) * type.size(); }
-    OIIO::ImageSpec spec() const {
-        OIIO::ImageSpec s(width, height, channels, type);
-        s.alpha_channel = alphaChannel;
-        if (channels == 1) {
-            s.channelnames = {"Y"};
-        } else if (channels == 2) {
-            s.channelnames = {"Y", alphaChannel == 1 ? "A" : "Y2"};
-        }
-        return s;
-    }
+// Texel buffers of one loader thread, kept from one image to the next:
+// memory fresh from the system costs a page fault and a page of zeros for
+// every 4 KiB of it, tens of milliseconds an image.
+struct ThreadBuffers {
+    std::vector<unsigned char> image; // a band of rows, or the whole image
+    std::vector<unsigned char> upright;
+    std::vector<unsigned char> level; // the smaller levels (PreparedImageWriter)
+    std::vector<unsigned char> spare;
 };
+
+ThreadBuffers& threadBuffers() {
+    thread_local ThreadBuffers buffers;
+    return buffers;
+}
 
 // Eight and sixteen bits a channel stay so; anything else becomes floats.
 OIIO::TypeDesc storedType(OIIO::TypeDesc type) {
@@ -108,6 +101,23 @@ OIIO::TypeDesc storedType(OIIO::TypeDesc type) {
     default:
         return OIIO::TypeDesc::FLOAT;
     }
+}
+
+// What the copy keeps of a file's image: up to four channels, eight bits,
+// sixteen bits or floats, with its alpha if it has one among them.
+OIIO::ImageSpec preparedSpec(const OIIO::ImageSpec& file) {
+    const int channels = std::min(file.nchannels, 4);
+    OIIO::ImageSpec spec(file.width, file.height, channels, storedType(file.format));
+    spec.alpha_channel =
+        file.alpha_channel < channels && !(channels == 3 && file.alpha_channel >= 0)
+            ? file.alpha_channel
+            : -1;
+    if (channels == 1) {
+        spec.channelnames = {"Y"};
+    } else if (channels == 2) {
+        spec.channelnames = {"Y", spec.alpha_channel == 1 ? "A" : "Y2"};
+    }
+    return spec;
 }
 
 // The first line of an image library's message, without its trailing
@@ -131,59 +141,12 @@ std::string withoutFileName(std::string message, const std::string& file) {
     return message;
 }
 
-bool stopWhenCancelled(void* cancelled, float) {
-    return *static_cast<const std::atomic<bool>*>(cancelled);
-}
-
-// The file's first image, decoded whole: up to four channels, the alpha
-// premultiplied as the image library gives it, in the orientation stored.
-// The decoder's complaints count, also where the library calls the reading
-// done: a truncated JPEG is damaged, not grey.
-bool decode(const std::string& file, const std::atomic<bool>& cancelled, Texels& texels,
-            int& orientation, std::string& reason) {
-    std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(file);
-    if (!in) {
-        reason = firstLine(OIIO::geterror());
-        return false;
-    }
-    const OIIO::ImageSpec& spec = in->spec();
-    reason = ImageSizeRefusal(spec.width, spec.height);
-    if (!reason.empty() || spec.nchannels < 1) {
-        if (reason.empty()) {
-            reason = "it has no channels";
-        }
-        return false;
-    }
-    orientation = spec.get_int_attribute("Orientation", 1);
-    texels.width = spec.width;
-    texels.height = spec.height;
-    texels.channels = std::min(spec.nchannels, 4);
-    texels.alphaChannel = spec.alpha_channel < texels.channels ? spec.alpha_channel : -1;
-    if (texels.channels == 3 && texels.alphaChannel >= 0) {
-        texels.alphaChannel = -1; // an alpha among three channels is not colour and alpha
-    }
-    texels.type = storedType(spec.format);
-    try {
-        texels.bytes.resize(static_cast<std::size_t>(spec.width) * spec.height *
-                            texels.texelBytes());
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory for its " + std::to_string(spec.width) + " by " +
-                 std::to_string(spec.height) + " texels";
-        return false;
-    }
-    const bool read = in->read_image(0, 0, 0, texels.channels, texels.type, texels.bytes.data(),
-                                     OIIO::AutoStride, OIIO::AutoStride, OIIO::AutoStride,
-                                     stopWhenCancelled, const_cast<std::atomic<bool>*>(&cancelled));
-    const std::string complaint = in->geterror();
-    if (!read || !complaint.empty()) {
-        reason = withoutFileName(firstLine(complaint), file);
-        return false;
-    }
-    return !cancelled;
-}
-
-bool bringIntoSrgb(Texels& texels, std::string& reason) {
-    OIIO::ImageBuf image(texels.spec(), texels.bytes.data());
+// Rows of a linear file brought into sRGB encoding.
+bool bringIntoSrgb(const OIIO::ImageSpec& spec, int rows, unsigned char* texels,
+                   std::string& reason) {
+    OIIO::ImageSpec band = spec;
+    band.height = rows;
+    OIIO::ImageBuf image(band, texels);
     if (!OIIO::ImageBufAlgo::colorconvert(image, image, "linear", "sRGB", true)) {
         reason = "it cannot be brought from linear into sRGB: " + firstLine(image.geterror());
         return false;
@@ -191,91 +154,123 @@ bool bringIntoSrgb(Texels& texels, std::string& reason) {
     return true;
 }
 
-void turnUpright(Texels& texels, const ImageOrientation& orientation) {
-    std::vector<unsigned char> upright(texels.bytes.size());
-    orientation.Apply(texels.bytes.data(), texels.width, texels.height, texels.texelBytes(),
-                      upright.data());
-    texels.bytes.swap(upright);
-    if (orientation.SwapsSides()) {
-        std::swap(texels.width, texels.height);
+// Decodes the file's first image into its prepared copy, a band of rows at a
+// time where it can: upright as stored, from a file of scanlines. Others are
+// decoded whole, and turned upright. The decoder's complaints count, also
+// where the library calls the reading done: a truncated JPEG is damaged, not
+// grey.
+bool prepare(const std::string& file, BitmapImage::FileColorSpace space,
+             const std::atomic<bool>& cancelled, const std::string& path, const std::string& key,
+             std::string& reason) {
+    // Opening a progressive JPEG decodes all of it: its size is checked
+    // first.
+    const JpegHeader jpeg = ReadJpegFileHeader(file);
+    reason = jpeg.width > 0 ? ImageSizeRefusal(jpeg.width, jpeg.height) : std::string();
+    if (!reason.empty()) {
+        return false;
     }
-}
-
-template <typename Value>
-std::vector<unsigned char> nextLevel(const std::vector<unsigned char>& level, MipLevelSize size,
-                                     MipLevelSize next, int channels) {
-    std::vector<unsigned char> smaller(static_cast<std::size_t>(next.width) * next.height *
-                                       channels * sizeof(Value));
-    AverageMipLevel(reinterpret_cast<const Value*>(level.data()), size,
-                    reinterpret_cast<Value*>(smaller.data()), next, channels);
-    return smaller;
-}
-
-// Writes the texels and their MIP levels as a tiled TIFF file, the key in
-// its description; the texels are gone afterwards.
-bool writePrepared(const std::string& path, Texels& texels, const std::string& key,
-                   const std::atomic<bool>& cancelled, std::string& reason) {
-    std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create("tiff");
-    OIIO::ImageSpec spec = texels.spec();
-    spec.tile_width = kTileSize;
-    spec.tile_height = kTileSize;
-    spec.attribute("compression", "none");
-    spec.attribute("ImageDescription", key);
-    // A texture's levels are the TIFF file's later images, each half the
-    // size of the one before.
-    spec.attribute("textureformat", "Plain Texture");
-    const std::vector<MipLevelSize> sizes = MipLevelSizes(texels.width, texels.height);
-    const std::size_t texelBytes = texels.texelBytes();
-    std::vector<unsigned char> tile(static_cast<std::size_t>(kTileSize) * kTileSize * texelBytes);
-    std::vector<unsigned char> level = std::move(texels.bytes);
-    bool written = out && out->open(path, spec);
-    for (std::size_t l = 0; written && l < sizes.size(); ++l) {
-        const MipLevelSize size = sizes[l];
-        if (l > 0) {
-            OIIO::ImageSpec levelSpec = spec;
-            levelSpec.width = levelSpec.full_width = size.width;
-            levelSpec.height = levelSpec.full_height = size.height;
-            written = out->open(path, levelSpec, OIIO::ImageOutput::AppendSubimage);
-            // The library complains of the empty EXIF data of each level it
-            // appends, and writes the level all the same.
-            out->geterror();
+    std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(file);
+    if (!in) {
+        reason = firstLine(OIIO::geterror());
+        return false;
+    }
+    const OIIO::ImageSpec& spec = in->spec();
+    reason = ImageSizeRefusal(spec.width, spec.height);
+    if (reason.empty() && spec.nchannels < 1) {
+        reason = "it has no channels";
+    }
+    if (!reason.empty()) {
+        return false;
+    }
+    const ImageOrientation orientation(spec.get_int_attribute("Orientation", 1));
+    OIIO::ImageSpec stored = preparedSpec(spec);
+    const std::size_t rowBytes = stored.scanline_bytes();
+    const bool linear = space == BitmapImage::FileColorSpace::Linear;
+    const auto complaint = [&in, &file, &reason]() {
+        const std::string message = in->geterror();
+        if (!message.empty()) {
+            reason = withoutFileName(firstLine(message), file);
         }
-        // Tile by tile, edge tiles padded: the library's whole-image writer
-        // reads past the end of a level narrower than a tile.
-        const std::size_t rowBytes = static_cast<std::size_t>(size.width) * texelBytes;
-        for (int ty = 0; written && ty < size.height; ty += kTileSize) {
-            if (cancelled) {
+        return !message.empty();
+    };
+    ThreadBuffers& buffers = threadBuffers();
+    try {
+        if (orientation.IsUpright() && spec.tile_width == 0) {
+            PreparedImageWriter writer(path, stored, key, buffers.level, buffers.spare);
+            const int bandRows = PreparedImageWriter::kTileSize;
+            buffers.image.resize(bandRows * rowBytes);
+            for (int y = 0; y < spec.height; y += bandRows) {
+                const int rows = std::min(bandRows, spec.height - y);
+                const bool read =
+                    in->read_scanlines(0, 0, spec.y + y, spec.y + y + rows, 0, 0, stored.nchannels,
+                                       stored.format, buffers.image.data());
+                if (complaint() || !read) {
+                    if (reason.empty()) {
+                        reason = "it cannot be read";
+                    }
+                    return false;
+                }
+                if (cancelled ||
+                    (linear && !bringIntoSrgb(stored, rows, buffers.image.data(), reason))) {
+                    return false;
+                }
+                if (!writer.WriteRows(buffers.image.data(), rows)) {
+                    break;
+                }
+            }
+            if (!writer.Finish()) {
+                reason = "its prepared copy cannot be written to " + path + ": " +
+                         firstLine(writer.Error());
                 return false;
             }
-            for (int tx = 0; written && tx < size.width; tx += kTileSize) {
-                const int columns = std::min(kTileSize, size.width - tx);
-                const int rows = std::min(kTileSize, size.height - ty);
-                if (columns < kTileSize || rows < kTileSize) {
-                    std::fill(tile.begin(), tile.end(), 0);
-                }
-                for (int y = 0; y < rows; ++y) {
-                    std::memcpy(&tile[static_cast<std::size_t>(y) * kTileSize * texelBytes],
-                                &level[(ty + y) * rowBytes + tx * texelBytes],
-                                static_cast<std::size_t>(columns) * texelBytes);
-                }
-                written = out->write_tile(tx, ty, 0, texels.type, tile.data());
+            return true;
+        }
+
+        buffers.image.resize(spec.height * rowBytes);
+        const bool read =
+            in->read_image(0, 0, 0, stored.nchannels, stored.format, buffers.image.data());
+        if (complaint() || !read) {
+            if (reason.empty()) {
+                reason = "it cannot be read";
+            }
+            return false;
+        }
+        if (cancelled ||
+            (linear && !bringIntoSrgb(stored, stored.height, buffers.image.data(), reason))) {
+            return false;
+        }
+        const unsigned char* texels = buffers.image.data();
+        if (!orientation.IsUpright()) {
+            buffers.upright.resize(buffers.image.size());
+            orientation.Apply(buffers.image.data(), stored.width, stored.height,
+                              stored.pixel_bytes(), buffers.upright.data());
+            texels = buffers.upright.data();
+            if (orientation.SwapsSides()) {
+                std::swap(stored.width, stored.height);
             }
         }
-        if (written && l + 1 < sizes.size()) {
-            const MipLevelSize next = sizes[l + 1];
-            level = texels.type == OIIO::TypeDesc::UINT8
-                        ? nextLevel<std::uint8_t>(level, size, next, texels.channels)
-                    : texels.type == OIIO::TypeDesc::UINT16
-                        ? nextLevel<std::uint16_t>(level, size, next, texels.channels)
-                        : nextLevel<float>(level, size, next, texels.channels);
+        PreparedImageWriter writer(path, stored, key, buffers.level, buffers.spare);
+        const std::size_t uprightRowBytes = stored.scanline_bytes();
+        for (int y = 0; y < stored.height; y += PreparedImageWriter::kTileSize) {
+            const int rows = std::min(PreparedImageWriter::kTileSize, stored.height - y);
+            if (cancelled || !writer.WriteRows(texels + y * uprightRowBytes, rows)) {
+                break;
+            }
         }
+        if (cancelled) {
+            return false;
+        }
+        if (!writer.Finish()) {
+            reason =
+                "its prepared copy cannot be written to " + path + ": " + firstLine(writer.Error());
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory for its " + std::to_string(spec.width) + " by " +
+                 std::to_string(spec.height) + " texels";
+        return false;
     }
-    written = written && out->close();
-    if (!written) {
-        reason = "its prepared copy cannot be written to " + path + ": " +
-                 firstLine(out ? out->geterror() : OIIO::geterror());
-    }
-    return written;
 }
 
 } // namespace
@@ -304,8 +299,7 @@ bool holdsEveryLevel(OIIO::ImageCache& images, OIIO::ustring name) {
     int levels = 0;
     OIIO::ImageSpec coarsest;
     float texel[4];
-    return images.get_image_info(name, 0, 0, OIIO::ustring("miplevels"), OIIO::TypeInt,
-                                 &levels) &&
+    return images.get_image_info(name, 0, 0, OIIO::ustring("miplevels"), OIIO::TypeInt, &levels) &&
            levels > 0 && images.get_imagespec(name, coarsest, 0, levels - 1) &&
            coarsest.width == 1 && coarsest.height == 1 &&
            images.get_pixels(name, 0, levels - 1, 0, 1, 0, 1, 0, 1, 0,
@@ -357,6 +351,13 @@ bool BitmapImage::ReadsExtension(const std::string& extension) {
 }
 
 bool BitmapImage::ReadSize(const std::string& path, int& width, int& height) {
+    const JpegHeader jpeg = ReadJpegFileHeader(path);
+    if (jpeg.width > 0 && jpeg.height > 0) {
+        const bool swapped = ImageOrientation(jpeg.orientation).SwapsSides();
+        width = swapped ? jpeg.height : jpeg.width;
+        height = swapped ? jpeg.width : jpeg.height;
+        return true;
+    }
     std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(path);
     if (!in) {
         OIIO::geterror();
@@ -389,19 +390,8 @@ std::shared_ptr<BitmapImageData> ReadBitmapImage(const std::string& file,
         data = std::make_shared<BitmapImageData>();
     }
 
-    Texels texels;
-    int orientation = 1;
-    if (!decode(file, cancelled, texels, orientation, reason)) {
-        return nullptr;
-    }
-    if (space == BitmapImage::FileColorSpace::Linear && !bringIntoSrgb(texels, reason)) {
-        return nullptr;
-    }
-    const ImageOrientation upright(orientation);
-    if (!upright.IsUpright()) {
-        turnUpright(texels, upright);
-    }
-
+    // Kept in the folder, or where none is kept, or the file changed a
+    // moment ago, a temporary file.
     const std::string partial =
         signature.ChangedWithin(kSettledSeconds) ? std::string() : folder.PartialPath(key);
     if (partial.empty()) {
@@ -414,7 +404,7 @@ std::shared_ptr<BitmapImageData> ReadBitmapImage(const std::string& file,
     } else {
         data->path = partial;
     }
-    if (!writePrepared(data->path, texels, key, cancelled, reason)) {
+    if (!prepare(file, space, cancelled, data->path, key, reason)) {
         std::error_code ignored;
         if (!partial.empty()) {
             std::filesystem::remove(partial, ignored);

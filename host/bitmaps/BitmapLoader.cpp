@@ -6,6 +6,11 @@
 #include <malloc.h>
 #endif
 
+namespace {
+// How long a thread without work waits for more before it ends.
+constexpr int kLingerMilliseconds = 2000;
+} // namespace
+
 BitmapLoader& BitmapLoader::Get() {
     // Never destroyed: its threads may still be leaving when the process
     // ends.
@@ -29,7 +34,10 @@ std::shared_ptr<BitmapLoader::Job> BitmapLoader::Submit(Work work) {
     job->work = std::move(work);
     std::unique_lock<HostLock> held(lock);
     queue.push_back(job);
-    if (threads < maxThreads) {
+    if (idle > 0) {
+        arrived.notify_one();
+    }
+    if (static_cast<int>(queue.size()) > idle && threads < maxThreads) {
         ++threads;
         if (!StartDetachedThread([this] { runQueue(); })) {
             // Waiting for the job will run it.
@@ -54,7 +62,15 @@ void BitmapLoader::run(Job& job, std::unique_lock<HostLock>& held) {
 
 void BitmapLoader::runQueue() {
     std::unique_lock<HostLock> held(lock);
-    while (!queue.empty()) {
+    for (;;) {
+        if (queue.empty()) {
+            ++idle;
+            arrived.waitAtMost(held, kLingerMilliseconds);
+            --idle;
+            if (queue.empty()) {
+                break;
+            }
+        }
         const std::shared_ptr<Job> job = queue.front();
         queue.pop_front();
         run(*job, held);

@@ -11,7 +11,9 @@
 // machine has processors: a scene's images are decoded side by side while
 // the host goes on, and a lookup waits only for the image it needs. No more
 // images are decoded at once than there are loader threads, which bounds the
-// memory that decoding takes.
+// memory that decoding takes. A thread that runs out of work waits a moment
+// for more before it ends, so that images asked for one after another are
+// read on the same threads, with the buffers these keep.
 class BitmapLoader {
   public:
     // What a job does; it should return soon after cancelled turns true.
@@ -57,8 +59,10 @@ class BitmapLoader {
 
     HostLock lock;
     HostCondition finished;
+    HostCondition arrived;
     std::deque<std::shared_ptr<Job>> queue;
     int threads = 0;
     int running = 0;
+    int idle = 0; // threads waiting for work
     const int maxThreads;
 };

@@ -126,8 +126,12 @@ JpegHeader ReadJpegFileHeader(const std::string& path) {
     if (!file) {
         return JpegHeader();
     }
-    std::vector<unsigned char> header(kHeaderBytes);
-    const std::size_t read = std::fread(header.data(), 1, header.size(), file);
+    std::vector<unsigned char> header(2);
+    std::size_t read = std::fread(header.data(), 1, header.size(), file);
+    if (read == 2 && header[0] == 0xFF && header[1] == 0xD8) {
+        header.resize(kHeaderBytes);
+        read += std::fread(header.data() + 2, 1, header.size() - 2, file);
+    }
     std::fclose(file);
     return ReadJpegHeader(header.data(), read);
 }

@@ -14,8 +14,10 @@ std::pair<int, int> sourceSpan(int i, int size, int nextSize) {
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
+// Sums of a few texels of eight or sixteen bits fit 32 bits, which the
+// processor adds several at a time.
 template <typename Value>
-using Sum = std::conditional_t<std::is_integral<Value>::value, unsigned long long, double>;
+using Sum = std::conditional_t<std::is_integral<Value>::value, std::uint32_t, double>;
 
 template <typename Value>
 Value average(Sum<Value> sum, Sum<Value> count) {
@@ -27,15 +29,18 @@ Value average(Sum<Value> sum, Sum<Value> count) {
 }
 
 // Every texel the mean of two by two: the common case, kept to a tight loop.
+// Rows [first, end) of the next level; from holds the rows of the level
+// before from its row 2 * first on.
 template <typename Value, int Channels>
-void halve(const Value* from, int fromWidth, Value* to, MipLevelSize toSize, int channels) {
+void halve(const Value* from, int fromWidth, Value* to, int toWidth, int first, int end,
+           int channels) {
     const int n = Channels > 0 ? Channels : channels;
     const std::size_t fromRow = static_cast<std::size_t>(fromWidth) * n;
-    for (int y = 0; y < toSize.height; ++y) {
-        const Value* top = from + 2 * static_cast<std::size_t>(y) * fromRow;
+    for (int y = first; y < end; ++y) {
+        const Value* top = from + 2 * static_cast<std::size_t>(y - first) * fromRow;
         const Value* bottom = top + fromRow;
-        Value* out = to + static_cast<std::size_t>(y) * toSize.width * n;
-        for (int x = 0; x < toSize.width; ++x) {
+        Value* out = to + static_cast<std::size_t>(y) * toWidth * n;
+        for (int x = 0; x < toWidth; ++x) {
             for (int c = 0; c < n; ++c) {
                 const Sum<Value> sum =
                     static_cast<Sum<Value>>(top[c]) + top[n + c] + bottom[c] + bottom[n + c];
@@ -60,22 +65,31 @@ std::vector<MipLevelSize> MipLevelSizes(int width, int height) {
     return sizes;
 }
 
+int MipSourceRowEnd(int row, MipLevelSize fromSize, MipLevelSize toSize) {
+    return sourceSpan(row, fromSize.height, toSize.height).second;
+}
+
 template <typename Value>
-void AverageMipLevel(const Value* from, MipLevelSize fromSize, Value* to, MipLevelSize toSize,
-                     int channels) {
+void AverageMipRows(const Value* from, int fromFirstRow, MipLevelSize fromSize, Value* to,
+                    MipLevelSize toSize, int first, int end, int channels) {
+    if (first >= end) {
+        return;
+    }
     if (fromSize.width == 2 * toSize.width && fromSize.height == 2 * toSize.height) {
+        const Value* rows =
+            from + static_cast<std::size_t>(2 * first - fromFirstRow) * fromSize.width * channels;
         switch (channels) {
         case 3:
-            return halve<Value, 3>(from, fromSize.width, to, toSize, channels);
+            return halve<Value, 3>(rows, fromSize.width, to, toSize.width, first, end, channels);
         case 4:
-            return halve<Value, 4>(from, fromSize.width, to, toSize, channels);
+            return halve<Value, 4>(rows, fromSize.width, to, toSize.width, first, end, channels);
         default:
-            return halve<Value, 0>(from, fromSize.width, to, toSize, channels);
+            return halve<Value, 0>(rows, fromSize.width, to, toSize.width, first, end, channels);
         }
     }
     // An odd side: each texel covers two or three of the level before.
     std::vector<Sum<Value>> sum(static_cast<std::size_t>(channels));
-    for (int y = 0; y < toSize.height; ++y) {
+    for (int y = first; y < end; ++y) {
         const auto rows = sourceSpan(y, fromSize.height, toSize.height);
         for (int x = 0; x < toSize.width; ++x) {
             const auto columns = sourceSpan(x, fromSize.width, toSize.width);
@@ -83,7 +97,8 @@ void AverageMipLevel(const Value* from, MipLevelSize fromSize, Value* to, MipLev
             for (int sy = rows.first; sy < rows.second; ++sy) {
                 const Value* texel =
                     from +
-                    (static_cast<std::size_t>(sy) * fromSize.width + columns.first) * channels;
+                    (static_cast<std::size_t>(sy - fromFirstRow) * fromSize.width + columns.first) *
+                        channels;
                 for (int sx = columns.first; sx < columns.second; ++sx) {
                     for (int c = 0; c < channels; ++c) {
                         sum[static_cast<std::size_t>(c)] += *texel++;
@@ -100,7 +115,18 @@ void AverageMipLevel(const Value* from, MipLevelSize fromSize, Value* to, MipLev
     }
 }
 
+template <typename Value>
+void AverageMipLevel(const Value* from, MipLevelSize fromSize, Value* to, MipLevelSize toSize,
+                     int channels) {
+    AverageMipRows(from, 0, fromSize, to, toSize, 0, toSize.height, channels);
+}
+
 template void AverageMipLevel(const std::uint8_t*, MipLevelSize, std::uint8_t*, MipLevelSize, int);
 template void AverageMipLevel(const std::uint16_t*, MipLevelSize, std::uint16_t*, MipLevelSize,
                               int);
 template void AverageMipLevel(const float*, MipLevelSize, float*, MipLevelSize, int);
+template void AverageMipRows(const std::uint8_t*, int, MipLevelSize, std::uint8_t*, MipLevelSize,
+                             int, int, int);
+template void AverageMipRows(const std::uint16_t*, int, MipLevelSize, std::uint16_t*, MipLevelSize,
+                             int, int, int);
+template void AverageMipRows(const float*, int, MipLevelSize, float*, MipLevelSize, int, int, int);

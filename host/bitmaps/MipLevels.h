@@ -24,8 +24,25 @@ template <typename Value>
 void AverageMipLevel(const Value* from, MipLevelSize fromSize, Value* to, MipLevelSize toSize,
                      int channels);
 
+// The same for the rows [first, end) of the level, from a band of the level
+// before that starts at its row fromFirstRow and holds every row these
+// average (up to MipSourceRowEnd(end - 1)); for levels made as their
+// level before arrives, a band at a time.
+template <typename Value>
+void AverageMipRows(const Value* from, int fromFirstRow, MipLevelSize fromSize, Value* to,
+                    MipLevelSize toSize, int first, int end, int channels);
+// The row after the last row of the level before that row of the next
+// level averages; its first is at most two rows before that.
+int MipSourceRowEnd(int row, MipLevelSize fromSize, MipLevelSize toSize);
+
 extern template void AverageMipLevel(const std::uint8_t*, MipLevelSize, std::uint8_t*, MipLevelSize,
                                      int);
 extern template void AverageMipLevel(const std::uint16_t*, MipLevelSize, std::uint16_t*,
                                      MipLevelSize, int);
 extern template void AverageMipLevel(const float*, MipLevelSize, float*, MipLevelSize, int);
+extern template void AverageMipRows(const std::uint8_t*, int, MipLevelSize, std::uint8_t*,
+                                    MipLevelSize, int, int, int);
+extern template void AverageMipRows(const std::uint16_t*, int, MipLevelSize, std::uint16_t*,
+                                    MipLevelSize, int, int, int);
+extern template void AverageMipRows(const float*, int, MipLevelSize, float*, MipLevelSize, int, int,
+                                    int);

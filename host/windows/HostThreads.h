@@ -22,6 +22,12 @@ class HostCondition {
     void wait(std::unique_lock<HostLock>& held) {
         SleepConditionVariableSRW(&variable, held.mutex()->native(), INFINITE, 0);
     }
+    // Waits until notified, or this many milliseconds at most.
+    void waitAtMost(std::unique_lock<HostLock>& held, int milliseconds) {
+        SleepConditionVariableSRW(&variable, held.mutex()->native(),
+                                  static_cast<DWORD>(milliseconds), 0);
+    }
+    void notify_one() { WakeConditionVariable(&variable); }
     void notify_all() { WakeAllConditionVariable(&variable); }
 
   private:
@@ -49,11 +55,24 @@ inline bool StartDetachedThread(std::function<void()> work) {
     return true;
 }
 #else
+#include <chrono>
 #include <condition_variable>
 #include <system_error>
 #include <thread>
 
-using HostCondition = std::condition_variable;
+class HostCondition {
+  public:
+    void wait(std::unique_lock<HostLock>& held) { variable.wait(held); }
+    // Waits until notified, or this many milliseconds at most.
+    void waitAtMost(std::unique_lock<HostLock>& held, int milliseconds) {
+        variable.wait_for(held, std::chrono::milliseconds(milliseconds));
+    }
+    void notify_one() { variable.notify_one(); }
+    void notify_all() { variable.notify_all(); }
+
+  private:
+    std::condition_variable variable;
+};
 
 inline bool StartDetachedThread(std::function<void()> work) {
     try {

@@ -9,7 +9,7 @@ struct ImageShape {
     int height = 0;
 };
 
-// The size of the image in the file, read from its header with the image
-// library of the build; none where the file cannot be read as an image. Says
-// nothing to the user: the host tells of images it cannot read.
+// The size of the image in the file as the host's bitmaps show it, upright,
+// read from its header by the host; none where the file cannot be read as an
+// image. Says nothing to the user: the host tells of images it cannot read.
 std::optional<ImageShape> readImageShape(const std::string& path);
