@@ -161,10 +161,11 @@ OIIO::ImageBuf noise(int size) {
     return picture;
 }
 
-// Files cut short, as an interrupted download or copy leaves them: some image
-// libraries call such a file read, with the rest of the picture grey. The
-// host names the file once, with the decoder's reason, and shows it as it
-// shows a missing file.
+// JPEG files cut short, as an interrupted download or copy leaves them: some
+// image libraries call such a file read, with the rest of the picture grey.
+// The host names the file once, with the decoder's reason, and shows it as
+// it shows a missing file. (A PNG cut short makes its decoder fail outright:
+// BitmapImageWhole's and the tool's tests have one.)
 TEST(BitmapFiles, ADamagedImageIsNamedOnceAndShowsAsAMissingOne) {
     TempFolder folder;
     const OIIO::ImageBuf picture = noise(256);
@@ -177,7 +178,6 @@ TEST(BitmapFiles, ADamagedImageIsNamedOnceAndShowsAsAMissingOne) {
         {"cut.jpg", "0", 0.6},
         {"cut-progressive.jpg", "1", 0.6},
         {"cut-just-before-its-end.jpg", "0", 0.98},
-        {"cut.png", "0", 0.5},
     };
     for (const Case& c : cases) {
         const std::string whole = folder.path(std::string("whole-") + c.name);
