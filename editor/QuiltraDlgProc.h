@@ -17,7 +17,7 @@ class QuiltraDlgProc : public ParamMap2UserDlgProc {
     // Ends the procedure, always of this very class: destroyed, and freed on
     // the host heap it was made on.
     void DeleteThis() {
-        this->~QuiltraDlgProc();
+        this->QuiltraDlgProc::~QuiltraDlgProc();
         MaxHeapOperators::operator delete(this);
     }
     // Later commands act on m when it is a map of this class, and on none

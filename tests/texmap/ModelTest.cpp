@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <windows.h>
 
 namespace {
@@ -915,7 +916,9 @@ class Run {
             m.map->GetParamBlock(0)->Delete(submaps, static_cast<int>(m.table.size()) - 1, 1);
             m.table.pop_back();
         }
-        const std::string path = ::testing::TempDir() + "model-test-scene.json";
+        // Of this process alone: other builds' runs of the test may share the folder.
+        const std::string path =
+            ::testing::TempDir() + "model-test-scene-" + std::to_string(getpid()) + ".json";
         std::string error;
         if (!SaveScene(path, m.map, error)) {
             return "save failed: " + error;
