@@ -33,14 +33,19 @@ double now() {
 
 FileSignature FileSignature::Of(const std::string& path) {
     FileSignature signature;
-    signature.reason = whyNotReadable(path);
-    if (!signature.Found()) {
-        return signature;
-    }
+    // A folder or a device opens for reading too, and some image readers
+    // never stop reading one: only files are handed to them.
 #if defined(_WIN32)
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-        signature.reason = "its attributes cannot be read";
+        signature.reason = whyNotReadable(path);
+        if (signature.Found()) {
+            signature.reason = "its attributes cannot be read";
+        }
+        return signature;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        signature.reason = "it is a folder";
         return signature;
     }
     const auto ticks = [](const FILETIME& t) {
@@ -59,6 +64,10 @@ FileSignature FileSignature::Of(const std::string& path) {
         signature.reason = std::strerror(errno);
         return signature;
     }
+    if (!S_ISREG(status.st_mode)) {
+        signature.reason = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a file";
+        return signature;
+    }
     const auto nanoseconds = [](const timespec& t) {
         return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
     };
@@ -69,6 +78,7 @@ FileSignature FileSignature::Of(const std::string& path) {
                      std::to_string(status.st_ino);
     signature.changedAt = static_cast<double>(modified > changed ? modified : changed) * 1e-9;
 #endif
+    signature.reason = whyNotReadable(path);
     return signature;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -541,6 +542,60 @@ TEST(BitmapTex, ConcurrentShadingGivesWhatSerialShadingGives) {
         for (const auto& result : results) {
             EXPECT_EQ(result, serial) << "filtering " << filtering;
         }
+    }
+}
+
+// Images are read on the host's loader threads when shading first asks for
+// them, while other shading threads wait or read ahead: threads that look up
+// many images at once, in different orders, two bitmaps on each file, each
+// see every image's own colour.
+TEST(BitmapTex, ThreadsLookingUpManyImagesAtOnceSeeEachImagesOwnColour) {
+    TempFolder folder;
+    constexpr int kImages = 12;
+    std::vector<std::string> files;
+    for (int i = 0; i < kImages; ++i) {
+        files.push_back(folder.path("flat" + std::to_string(i) + ".png"));
+        // Values an 8-bit file holds exactly.
+        const float value = 16.0f * (i + 1) / 255.0f;
+        ASSERT_TRUE(writeImage(files.back(), 96, 80, 3, [value](int, int, int c) {
+            return c == 1 ? value : 128.0f / 255.0f;
+        }));
+    }
+    // Two bitmaps of each file.
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (const std::string& file : files) {
+            bitmaps.push_back(std::make_unique<Bitmap>(file));
+        }
+    }
+    // Each thread's first wrong colour, if any.
+    std::vector<std::string> wrong(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&bitmaps, &wrong, t] {
+            TexelContext sc;
+            for (int i = 0; i < 3 * 2 * kImages && wrong[static_cast<std::size_t>(t)].empty();
+                 ++i) {
+                // Each thread its own order through the bitmaps.
+                const int b = (i * (2 * t + 5) + t) % (2 * kImages);
+                sc.at(0.25f + 0.01f * i, 0.5f, 0.01f, 0.01f);
+                const ::testing::AssertionResult seen =
+                    near(bitmaps[static_cast<std::size_t>(b)]->tex->EvalColor(sc),
+                         AColor(128.0f / 255.0f, 16.0f * (b % kImages + 1) / 255.0f,
+                                128.0f / 255.0f, 1.0f),
+                         kByte);
+                if (!seen) {
+                    wrong[static_cast<std::size_t>(t)] =
+                        "bitmap " + std::to_string(b) + ": " + seen.message();
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(wrong[static_cast<std::size_t>(t)], "") << "thread " << t;
     }
 }
 
