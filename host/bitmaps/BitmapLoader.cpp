@@ -121,3 +121,10 @@ bool BitmapLoader::HasIdleThread() {
     std::lock_guard<HostLock> held(lock);
     return queue.empty() && running < maxThreads;
 }
+
+int BitmapLoader::JobsAhead(const Job& job) {
+    std::lock_guard<HostLock> held(lock);
+    const auto queued =
+        std::find_if(queue.begin(), queue.end(), [&job](const auto& j) { return j.get() == &job; });
+    return queued == queue.end() ? -1 : static_cast<int>(queued - queue.begin());
+}

@@ -46,6 +46,8 @@ class BitmapLoader {
     // Whether a job submitted now would start at once on a thread that has
     // nothing else to do.
     bool HasIdleThread();
+    // How many queued jobs run before this one; -1 where it is not queued.
+    int JobsAhead(const Job& job);
 
     BitmapLoader(const BitmapLoader&) = delete;
     BitmapLoader& operator=(const BitmapLoader&) = delete;

@@ -93,8 +93,12 @@ TEST(BitmapLoader, AJobWaitedForRunsNext) {
     for (int i = 0; i < 4; ++i) {
         later.push_back(queued.submit(i));
     }
+    ASSERT_EQ(BitmapLoader::Get().JobsAhead(*later[3]), 3);
     std::thread waiter([&later] { BitmapLoader::Get().Wait(*later[3]); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Until the waiter has taken its job to the front (a minute at most).
+    for (int i = 0; i < 60000 && BitmapLoader::Get().JobsAhead(*later[3]) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(queued.startOrder().empty());
     busy.letGo = true;
     waiter.join();
