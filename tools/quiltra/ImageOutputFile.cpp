@@ -23,12 +23,12 @@ std::string writableImageRule(const std::string& path) {
 }
 
 bool writeImageWhole(const std::string& path, int width, int height,
-                     const std::vector<float>& pixels, std::string& error) {
+                     const std::vector<float>& pixels, std::string& error, int channels) {
     const std::string extension = lowerCaseExtension(path);
     const std::filesystem::path target(path);
     const std::filesystem::path temporary = partialFileName(path);
     const PartialFile removedOnInterrupt(temporary.string());
-    if (!encodeImage(temporary.string(), extension, width, height, pixels, error)) {
+    if (!encodeImage(temporary.string(), extension, width, height, channels, pixels, error)) {
         // The library's messages name the file it writes, the partial one;
         // the user knows the output.
         const std::string partial = temporary.string();
