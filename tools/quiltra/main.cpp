@@ -1,9 +1,9 @@
 #include "host/ClassDesc.h"
-#include "tools/quiltra/PicksCommand.h"
-#include "tools/quiltra/PluginSession.h"
-#include "tools/quiltra/PreviewCommand.h"
-#include "tools/quiltra/RenderCommand.h"
-#include "tools/quiltra/SampleCommand.h"
+#include "tools/quiltra/commands/PicksCommand.h"
+#include "tools/quiltra/commands/RenderCommand.h"
+#include "tools/quiltra/commands/SampleCommand.h"
+#include "tools/quiltra/commands/ViewportCommand.h"
+#include "tools/quiltra/plugin/PluginSession.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -1,0 +1,58 @@
+#include "tools/quiltra/images/UnreadableImages.h"
+
+#include "host/BitmapWarnings.h"
+#include "host/HostLock.h"
+#include "tools/quiltra/reports/Messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace {
+
+HostLock lock;
+
+std::set<std::string>& unreadable() {
+    static std::set<std::string> files;
+    return files;
+}
+
+// The system's reason where the file cannot even be opened, which the image
+// library's message leaves out; empty where it can.
+std::string systemReason(const std::string& file) {
+    errno = 0;
+    if (std::FILE* opened = std::fopen(file.c_str(), "rb")) {
+        std::fclose(opened);
+        return std::string();
+    }
+    return errno ? std::strerror(errno) : std::string();
+}
+
+void tell(const std::string& file, const std::string& reason) {
+    std::lock_guard<HostLock> held(lock);
+    // One line: the image library's reasons can run on.
+    std::string line = systemReason(file);
+    if (line.empty()) {
+        line = reason.substr(0, reason.find('\n'));
+    }
+    if (line.empty()) {
+        line = "no reason given";
+    }
+    unreadable().insert(file);
+    std::fprintf(UserErrors(),
+                 "quiltra: warning: image \"%s\" cannot be read (%s); it shows as black\n",
+                 file.c_str(), line.c_str());
+}
+
+} // namespace
+
+void WatchUnreadableImages() {
+    SetBitmapWarningHandler(tell);
+}
+
+bool IsUnreadableImage(const std::string& file) {
+    std::lock_guard<HostLock> held(lock);
+    return unreadable().count(file) > 0;
+}
