@@ -24,7 +24,7 @@ std::optional<ImageShape> readImageShape(const std::string& path) {
 
 std::optional<std::string> whyImageCannotBeRead(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                                std::fclose);
+                                                               std::fclose);
     if (!file) {
         return std::string("the file cannot be opened");
     }
@@ -32,11 +32,10 @@ std::optional<std::string> whyImageCannotBeRead(const std::string& path) {
     int height = 0;
     int channels = 0;
     // As the host decodes it: HDR as floats, everything else at eight bits.
-    void* texels = stbi_is_hdr_from_file(file.get())
-                       ? static_cast<void*>(
-                             stbi_loadf_from_file(file.get(), &width, &height, &channels, 0))
-                       : static_cast<void*>(
-                             stbi_load_from_file(file.get(), &width, &height, &channels, 0));
+    void* texels =
+        stbi_is_hdr_from_file(file.get())
+            ? static_cast<void*>(stbi_loadf_from_file(file.get(), &width, &height, &channels, 0))
+            : static_cast<void*>(stbi_load_from_file(file.get(), &width, &height, &channels, 0));
     if (!texels) {
         const char* reason = stbi_failure_reason();
         return std::string(reason ? reason : "unknown format");
