@@ -377,4 +377,31 @@ TEST_F(RenderCommand, LongPathsAreKeptByEveryCommand) {
               "key\tpick\tfile\tgamma\thue\tsaturation\n1\t0\t" + green.string() + "\t1\t0\t100\n");
 }
 
+// What --dir leaves out that a user may have meant as an image is named,
+// with why: a link to nothing, an image without an extension, sub-folders
+// that hold images. Other files are no images and go unsaid.
+TEST_F(RenderCommand, FilesLeftOutOfAFolderAreNamed) {
+    const fs::path folder = dir / "mixed";
+    fs::create_directories(folder / "sub");
+    fs::copy_file(images[0], folder / "red.png");
+    fs::copy_file(images[1], folder / "photo");
+    fs::copy_file(images[1], folder / "sub" / "green.png");
+    fs::create_symlink(dir / "gone.png", folder / "link.png");
+    std::ofstream(folder / "README") << "textures by us";
+    const ToolRun run = runTool({"render", "--dir", folder.string(), "--size", "32x24", "-o",
+                                 (dir / "mixed.png").string(), "--quiet"});
+    EXPECT_EQ(run.status, 0) << firstLine(run);
+    ASSERT_EQ(run.errLines.size(), 3u);
+    const std::string all = run.errLines[0] + "\n" + run.errLines[1] + "\n" + run.errLines[2];
+    for (const std::string& told :
+         {(folder / "photo").string() + ": an image without an extension",
+          (folder / "link.png").string() + ": a link to nothing (" + (dir / "gone.png").string() +
+              ")",
+          folder.string() + ": 1 sub-folder holding images, which --recursive reads"}) {
+        EXPECT_NE(all.find("quiltra render: warning: left out: " + told), std::string::npos)
+            << told << " in\n"
+            << all;
+    }
+}
+
 } // namespace

@@ -77,6 +77,7 @@ ExitStatus PicksCommand::Run() {
     if (const ExitStatus status = flags.Read(settings, images); status != ExitStatus::done) {
         return status;
     }
+    flags.TellWarnings();
     const TileScene scene(settings.Scene());
     const RandomizeBy sceneKey = sceneEntry(scene.Kind()).key;
     const std::unique_ptr<PictureMap> picture =

@@ -33,9 +33,16 @@ PictureFlags::PictureFlags(const MapParameters& map, const std::vector<std::stri
         }
         fileSettings.push_back(setting);
     }
+    const bool showsAScene = std::find(names.begin(), names.end(), kSceneSetting) != names.end();
     for (const Setting& setting : map.Settings()) {
         settings.push_back(setting);
         fileSettings.push_back(setting);
+        if (showsAScene && setting.name == kKeyParameter) {
+            // A picture of a scene is keyed by what varies over its tiles.
+            settings.back().defaultText.clear();
+            settings.back().defaultTold = "the scene's key: object for planks, face for bricks, "
+                                          "material for grid";
+        }
     }
 }
 
@@ -57,12 +64,13 @@ void PictureFlags::AddTo(CLI::App& command) {
                     "flags and images given here win")
         ->type_name("FILE");
     flags.Add(command, settings);
+    command.footer(kVariationHelp);
 }
 
-ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
+ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
     PictureSettings fromFile;
+    warnings.clear();
     if (!loadFrom.empty()) {
-        std::vector<std::string> warnings;
         std::string error;
         const SettingsReadResult result =
             readSettingsFile(loadFrom, fileSettings, fromFile, warnings, error);
@@ -76,9 +84,6 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
         if (result != SettingsReadResult::read) {
             return failWith(ExitStatus::badUsage, "--load: " + error);
         }
-        for (const std::string& warning : warnings) {
-            TellWarning(warning);
-        }
     }
     ImageSources given = sources;
     given.fromSettings = fromFile.images;
@@ -91,11 +96,17 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
         return failWith(ExitStatus::badUsage, error);
     }
     for (const std::string& line : images.leftOut) {
-        TellWarning("left out: " + line);
+        warnings.push_back("left out: " + line);
     }
     read = fromFile;
     read.Merge(flags.Given());
     read.images =
         images.usesSamples ? std::nullopt : std::optional<std::vector<std::string>>(images.images);
     return ExitStatus::done;
+}
+
+void PictureFlags::TellWarnings() const {
+    for (const std::string& warning : warnings) {
+        TellWarning(warning);
+    }
 }

@@ -27,10 +27,12 @@ class PictureFlags {
 
     void AddTo(CLI::App& command);
 
-    // The settings, from the file and the flags, and the images, with a
-    // line told for each image left out. badUsage, after one line, for a
-    // file or an image list that cannot be used.
-    ExitStatus Read(PictureSettings& settings, ImageList& images) const;
+    // The settings, from the file and the flags, and the images. badUsage,
+    // after one line, for a file or an image list that cannot be used.
+    ExitStatus Read(PictureSettings& settings, ImageList& images);
+    // Tells what reading left out (images, entries of an earlier version's
+    // file), one line each: once the command has found nothing to refuse.
+    void TellWarnings() const;
 
     bool IsGiven(const std::string& name) const { return flags.IsGiven(name); }
     // The settings the flags give, the map's parameters after the scene's.
@@ -47,4 +49,5 @@ class PictureFlags {
     SettingFlags flags;
     ImageSources sources;
     std::string loadFrom;
+    std::vector<std::string> warnings;
 };

@@ -109,7 +109,7 @@ void RenderCommand::AddTo(CLI::App& tool) {
         ->type_name("FILE");
     command->add_option("--threads", threads, "Threads to render with; 0 for all cores")
         ->type_name("INTEGER")
-        ->check(ruleValidator(ValueRule::Integer(0, kMaxThreads)))
+        ->transform(ruleValidator(ValueRule::Integer(0, kMaxThreads)))
         ->capture_default_str();
     command->add_flag("-q,--quiet", quiet, "No progress bar and no summary line");
 }
@@ -382,6 +382,7 @@ ExitStatus RenderCommand::Run() {
     if ((status = checkOutputs(images.images)) != ExitStatus::done) {
         return status;
     }
+    flags.TellWarnings();
 
     const RandomizeBy sceneKey = sceneEntry(settings.Scene()).key;
     const std::unique_ptr<PictureMap> picture =

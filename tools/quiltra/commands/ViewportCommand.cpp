@@ -55,7 +55,7 @@ void ViewportCommand::AddTo(CLI::App& tool) {
         ->capture_default_str();
     command->add_option("--size", size, "Edge of the square texture, in pixels")
         ->type_name("INTEGER")
-        ->check(ruleValidator(ValueRule::Integer(1, kMaxTextureSide)))
+        ->transform(ruleValidator(ValueRule::Integer(1, kMaxTextureSide)))
         ->capture_default_str();
     command->add_flag("-q,--quiet", quiet, "No summary line");
 }
@@ -97,6 +97,7 @@ ExitStatus ViewportCommand::Run() {
     if (!pictureOutputIsSafe(output, images.images, flags.Folders(), flags.Recursive(), error)) {
         return failWith(ExitStatus::badUsage, error);
     }
+    flags.TellWarnings();
 
     const std::unique_ptr<PictureMap> picture =
         PictureMap::Make(plugin, map, settings, images.images, nullptr);
