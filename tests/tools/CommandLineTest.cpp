@@ -10,6 +10,16 @@
 
 namespace {
 
+// A run refused before any work, with one line that starts with told.
+void expectRefusedWith(const std::vector<std::string>& args, const std::string& told) {
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.status, 2) << told;
+    ASSERT_EQ(run.errLines.size(), 1u) << told;
+    EXPECT_EQ(run.errLines[0].rfind(told, 0), 0u) << run.errLines[0];
+    EXPECT_EQ(run.errLines[0].find("0.000000"), std::string::npos) << run.errLines[0];
+    EXPECT_TRUE(run.out.empty()) << told;
+}
+
 class CommandLine : public ToolTest {
   protected:
     CommandLine() : images(writeSolids(dir / "images", 2)) {}
@@ -32,11 +42,7 @@ TEST_F(CommandLine, AnUnknownCommandGetsTheClosestOne) {
         {{}, "quiltra: give a command: one of sample, picks, render, preview"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = runTool(c.args);
-        EXPECT_EQ(run.status, 2) << c.told;
-        ASSERT_EQ(run.errLines.size(), 1u) << c.told;
-        EXPECT_EQ(run.errLines[0].rfind(c.told, 0), 0u) << run.errLines[0];
-        EXPECT_TRUE(run.out.empty());
+        expectRefusedWith(c.args, c.told);
     }
 }
 
@@ -63,11 +69,7 @@ TEST_F(CommandLine, AValueNotTakenIsToldUnderTheCommandsName) {
         {{"render", "--frame", "3"}, "quiltra render: "},
     };
     for (const auto& c : cases) {
-        const ToolRun run = runTool(c.args);
-        EXPECT_EQ(run.status, 2) << c.told;
-        ASSERT_EQ(run.errLines.size(), 1u) << c.told;
-        EXPECT_EQ(run.errLines[0].rfind(c.told, 0), 0u) << run.errLines[0];
-        EXPECT_EQ(run.errLines[0].find("0.000000"), std::string::npos) << run.errLines[0];
+        expectRefusedWith(c.args, c.told);
     }
 }
 
@@ -172,11 +174,7 @@ TEST_F(CommandLine, EachLoadNamesTheOtherKindOfFile) {
              "preview --load take; sample --load takes a scene file"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = runTool(c.args);
-        EXPECT_EQ(run.status, 2) << c.told;
-        ASSERT_EQ(run.errLines.size(), 1u) << c.told;
-        EXPECT_EQ(run.errLines[0].rfind(c.told, 0), 0u) << run.errLines[0];
-        EXPECT_TRUE(run.out.empty());
+        expectRefusedWith(c.args, c.told);
     }
 }
 

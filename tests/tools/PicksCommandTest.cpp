@@ -1,3 +1,4 @@
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -16,15 +17,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 json picksJson(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"picks", "--json"};

@@ -54,9 +54,6 @@ void PicksCommand::AddTo(CLI::App& tool) {
 }
 
 ExitStatus PicksCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     std::optional<std::vector<std::uint32_t>> keys;
     if (keysOption->count() > 0) {
         if (!(keys = parseKeyList(keyList))) {

@@ -2,6 +2,7 @@
 
 #include "host/ReferenceTarget.h"
 #include "host/SceneFile.h"
+#include "tools/quiltra/images/UnreadableImages.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
@@ -68,6 +69,9 @@ void PictureFlags::AddTo(CLI::App& command) {
 }
 
 ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
+    // Images are opened from here on: listing a folder reads their headers.
+    KeepLibraryMessagesFromUser();
+    WatchUnreadableImages();
     PictureSettings fromFile;
     warnings.clear();
     if (!loadFrom.empty()) {

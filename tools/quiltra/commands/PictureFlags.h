@@ -28,7 +28,9 @@ class PictureFlags {
     void AddTo(CLI::App& command);
 
     // The settings, from the file and the flags, and the images. badUsage,
-    // after one line, for a file or an image list that cannot be used.
+    // after one line, for a file or an image list that cannot be used. From
+    // here on what the image library prints is kept from the user, and the
+    // images that cannot be read are told one line each.
     ExitStatus Read(PictureSettings& settings, ImageList& images);
     // Tells what reading left out (images, entries of an earlier version's
     // file), one line each: once the command has found nothing to refuse.

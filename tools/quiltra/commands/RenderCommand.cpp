@@ -326,9 +326,6 @@ ExitStatus RenderCommand::render(const PictureSettings& settings, PictureMap& pi
 }
 
 ExitStatus RenderCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     // Everything the user asked for is checked before any work is done.
     PictureSettings settings;
     ImageList images;

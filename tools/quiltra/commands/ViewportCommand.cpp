@@ -80,9 +80,6 @@ std::vector<float> pixelsOf(const BITMAPINFO& bitmap) {
 }
 
 ExitStatus ViewportCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     if (flags.IsGiven(kKeyParameter)) {
         return failWith(ExitStatus::badUsage,
                         "--rnd-by does nothing in the viewport: outside a render every sample "
