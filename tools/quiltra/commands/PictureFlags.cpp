@@ -3,6 +3,7 @@
 #include "host/ReferenceTarget.h"
 #include "host/SceneFile.h"
 #include "tools/quiltra/images/UnreadableImages.h"
+#include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
@@ -27,7 +28,7 @@ bool isSceneFile(const std::string& path) {
 
 } // namespace
 
-PictureFlags::PictureFlags(const MapParameters& map, const std::vector<std::string>& names) {
+PictureFlags::PictureFlags(const MapParameters& m, const std::vector<std::string>& names) : map(m) {
     for (const Setting& setting : sceneSettings()) {
         if (std::find(names.begin(), names.end(), setting.name) != names.end()) {
             settings.push_back(setting);
@@ -109,8 +110,12 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
     return ExitStatus::done;
 }
 
-void PictureFlags::TellWarnings() const {
+ExitStatus PictureFlags::MakeMap(const PluginSession& plugin, const PictureSettings& settings,
+                                 const ImageList& images, const RandomizeBy* sceneKey,
+                                 std::unique_ptr<PictureMap>& made) const {
     for (const std::string& warning : warnings) {
         TellWarning(warning);
     }
+    made = PictureMap::Make(plugin, map, settings, images.images, sceneKey);
+    return made ? ExitStatus::done : failWith(ExitStatus::failed, "out of memory creating the map");
 }

@@ -379,13 +379,11 @@ ExitStatus RenderCommand::Run() {
     if ((status = checkOutputs(images.images)) != ExitStatus::done) {
         return status;
     }
-    flags.TellWarnings();
-
     const RandomizeBy sceneKey = sceneEntry(settings.Scene()).key;
-    const std::unique_ptr<PictureMap> picture =
-        PictureMap::Make(plugin, map, settings, images.images, &sceneKey);
-    if (!picture) {
-        return failWith(ExitStatus::failed, "out of memory creating the map");
+    std::unique_ptr<PictureMap> picture;
+    if ((status = flags.MakeMap(plugin, settings, images, &sceneKey, picture)) !=
+        ExitStatus::done) {
+        return status;
     }
     if (plainBitmap && picture->Table().empty()) {
         return failWith(ExitStatus::failed, "--plain-bitmap: no image to make a plain bitmap of");

@@ -25,8 +25,7 @@ constexpr std::uint32_t kViewportKey = 0;
 
 class ViewportCommand : public Command {
   public:
-    ViewportCommand(const PluginSession& p, const MapParameters& m)
-        : plugin(p), map(m), flags(m, {}) {}
+    ViewportCommand(const PluginSession& p, const MapParameters& m) : plugin(p), flags(m, {}) {}
 
     const char* Name() const override { return "preview"; }
     void AddTo(CLI::App& tool) override;
@@ -34,7 +33,6 @@ class ViewportCommand : public Command {
 
   private:
     const PluginSession& plugin;
-    const MapParameters& map;
     PictureFlags flags;
     std::string output = "viewport.png";
     int size = 256;
@@ -94,12 +92,10 @@ ExitStatus ViewportCommand::Run() {
     if (!pictureOutputIsSafe(output, images.images, flags.Folders(), flags.Recursive(), error)) {
         return failWith(ExitStatus::badUsage, error);
     }
-    flags.TellWarnings();
-
-    const std::unique_ptr<PictureMap> picture =
-        PictureMap::Make(plugin, map, settings, images.images, nullptr);
-    if (!picture) {
-        return failWith(ExitStatus::failed, "out of memory creating the map");
+    std::unique_ptr<PictureMap> picture;
+    if (const ExitStatus status = flags.MakeMap(plugin, settings, images, nullptr, picture);
+        status != ExitStatus::done) {
+        return status;
     }
     ViewportTextureMaker maker(size);
     const DWORD_PTR handle = picture->Map().GetActiveTexHandle(0, maker);
