@@ -2,6 +2,7 @@
 #include "tools/quiltra/commands/PicksCommand.h"
 #include "tools/quiltra/commands/RenderCommand.h"
 #include "tools/quiltra/commands/SampleCommand.h"
+#include "tools/quiltra/commands/ServeCommand.h"
 #include "tools/quiltra/commands/ViewportCommand.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     addPicksCommand(app, *plugin);
     addRenderCommand(app, *plugin);
     addPreviewCommand(app, *plugin);
+    addServeCommand(app, *plugin);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

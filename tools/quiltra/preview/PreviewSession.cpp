@@ -256,6 +256,23 @@ std::optional<SeedSheet> PreviewSession::Sheet(const PreviewSettings& settings,
     return sheet;
 }
 
+RenderSettings PreviewSession::ToSave(const PreviewSettings& settings) {
+    prepare(settings);
+    RenderSettings saved;
+    saved.scene = sceneName(settings.scene);
+    saved.view = settings.flat ? "flat" : "perspective";
+    saved.size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
+    saved.frame = settings.frame;
+    saved.imageSize = settings.imageSize;
+    saved.bump = settings.bump.value_or(kDefaultBump);
+    saved.images = settings.images;
+    for (const auto& [name, text] : defaults) {
+        saved.parameters.emplace_back(
+            name, map ? parameters.Text(*map->GetParamBlock(0), timeOf(settings), name) : text);
+    }
+    return saved;
+}
+
 void PreviewSession::ReloadFiles() {
     shapes.clear();
     ++tableGeneration;

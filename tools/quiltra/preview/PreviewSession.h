@@ -8,6 +8,7 @@
 #include "tools/quiltra/preview/SubMapMemo.h"
 #include "tools/quiltra/render/TileSample.h"
 #include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/SettingsFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,9 @@ class PreviewSession {
     std::optional<SeedSheet> Sheet(const PreviewSettings& settings,
                                    const std::vector<std::uint32_t>& seeds, int cellWidth,
                                    const std::function<bool()>& stop);
+    // The settings as render --save writes them: every parameter's value,
+    // the picture's size, view and bump.
+    RenderSettings ToSave(const PreviewSettings& settings);
     // The rollout's "Reload files": every bitmap of the table reads its file
     // again, and the images' shapes are read anew.
     void ReloadFiles();
