@@ -17,10 +17,12 @@
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SettingsFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -49,6 +51,29 @@ bool bodyJson(const httplib::Request& req, httplib::Response& res, json& doc) {
     doc = json::parse(req.body, nullptr, false);
     if (doc.is_discarded()) {
         answer(res, 400, "the request's body is not valid JSON");
+        return false;
+    }
+    return true;
+}
+
+// The request's body as an object of these entries and no others, with
+// its settings read; false with an answer given.
+bool bodyWith(const httplib::Request& req, httplib::Response& res,
+              std::initializer_list<const char*> entries, json& doc) {
+    if (!bodyJson(req, res, doc)) {
+        return false;
+    }
+    std::string names;
+    for (const char* entry : entries) {
+        names += (names.empty() ? "" : ", ") + std::string(entry);
+    }
+    bool known = doc.is_object() && doc.contains("settings");
+    for (const auto& item : doc.is_object() ? doc.items() : json::object().items()) {
+        known = known && std::any_of(entries.begin(), entries.end(),
+                                     [&](const char* e) { return item.key() == e; });
+    }
+    if (!known) {
+        answer(res, 400, "expects an object of " + names);
         return false;
     }
     return true;
@@ -223,10 +248,8 @@ void EditorServer::Impl::Sheet(const httplib::Request& req, httplib::Response& r
     const unsigned long long mine = ++latestPicture;
     json doc;
     PreviewSettings settings;
-    if (!bodyJson(req, res, doc) || !doc.is_object() || !Settings(doc["settings"], res, settings)) {
-        if (res.status < 400) {
-            answer(res, 400, "expects {\"settings\": ..., \"seeds\": \"1-9\"}");
-        }
+    if (!bodyWith(req, res, {"settings", "seeds"}, doc) ||
+        !Settings(doc["settings"], res, settings)) {
         return;
     }
     const json& seedText = doc["seeds"];
@@ -268,10 +291,8 @@ void EditorServer::Impl::Sheet(const httplib::Request& req, httplib::Response& r
 void EditorServer::Impl::Tile(const httplib::Request& req, httplib::Response& res) {
     json doc;
     PreviewSettings settings;
-    if (!bodyJson(req, res, doc) || !doc.is_object() || !Settings(doc["settings"], res, settings)) {
-        if (res.status < 400) {
-            answer(res, 400, "expects {\"settings\": ..., \"x\": X, \"y\": Y}");
-        }
+    if (!bodyWith(req, res, {"settings", "x", "y"}, doc) ||
+        !Settings(doc["settings"], res, settings)) {
         return;
     }
     if (!doc["x"].is_number_integer() || !doc["y"].is_number_integer()) {
@@ -345,10 +366,8 @@ void EditorServer::Impl::Upload(const httplib::Request& req, httplib::Response& 
 void EditorServer::Impl::SaveFile(const httplib::Request& req, httplib::Response& res, bool write) {
     json doc;
     PreviewSettings settings;
-    if (!bodyJson(req, res, doc) || !doc.is_object() || !Settings(doc["settings"], res, settings)) {
-        if (res.status < 400) {
-            answer(res, 400, "expects {\"settings\": ...}");
-        }
+    if (!bodyWith(req, res, {"settings", "name"}, doc) ||
+        !Settings(doc["settings"], res, settings)) {
         return;
     }
     std::string name = "quiltra-settings.json";
@@ -474,6 +493,10 @@ void EditorServer::Impl::Routes() {
         doc["settingsFolder"] = folders.SettingsFolder();
         doc["className"] = plugin.MapClass().ClassName();
         doc["homePage"] = kHomePage;
+        // The key each scene picks by unless told.
+        for (const SceneKind kind : {SceneKind::planks, SceneKind::bricks, SceneKind::grid}) {
+            doc["sceneKeys"][sceneName(kind)] = tileKeyName(TileScene(kind).DefaultKey());
+        }
         doc["limits"] = {{"pictureSide", options.limits.pictureSide},
                          {"uploadBytes", options.limits.uploadBytes},
                          {"tableEntries", options.limits.tableEntries},
