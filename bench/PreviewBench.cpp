@@ -1,14 +1,15 @@
 // The live editor's preview against the full render, in one run: after a
 // change of a map value only the shading runs again, on the picture's kept
-// geometry. Targets, for 640x480 in perspective on two cores: the picture
-// again in at most 100 ms, the coarse picture in at most 30 ms.
-#include "host/IParamBlock2.h"
+// geometry, with each sample's bitmap results kept where its pick stays.
+// Targets, for 640x480 in perspective on two cores: the picture again in at
+// most 100 ms, the coarse picture in at most 30 ms.
 #include "host/Texmap.h"
-#include "tools/quiltra/images/ImageFolder.h"
-#include "tools/quiltra/plugin/MapPicks.h"
-#include "tools/quiltra/plugin/MapTable.h"
+#include "tools/quiltra/images/ImageList.h"
+#include "tools/quiltra/plugin/KeyChoice.h"
+#include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 #include "tools/quiltra/preview/PreviewSession.h"
+#include "tools/quiltra/render/ImageSpans.h"
 #include "tools/quiltra/render/SceneRenderer.h"
 #include "tools/quiltra/reports/ProgressBar.h"
 #include "tools/quiltra/scene/Camera.h"
@@ -31,7 +32,7 @@ constexpr int kThreads = 2;
 struct Editor {
     std::unique_ptr<PluginSession> plugin;
     std::unique_ptr<MapParameters> parameters;
-    PreviewSettings settings;
+    PictureSettings settings;
 
     static Editor& Get() {
         static Editor editor;
@@ -47,79 +48,93 @@ struct Editor {
             std::exit(1);
         }
         parameters = std::make_unique<MapParameters>(plugin->MapClass());
-        if (!imageFilesIn(sampleTexturesFolder(), settings.images, error) ||
-            settings.images.empty()) {
-            std::fprintf(stderr, "preview_bench: no sample textures in %s\n",
-                         sampleTexturesFolder().c_str());
+        ImageSources sources;
+        sources.folders.push_back(sampleTexturesFolder());
+        ImageList list;
+        if (!gatherImages(sources, list, error)) {
+            std::fprintf(stderr, "preview_bench: %s\n", error.c_str());
             std::exit(1);
         }
-        settings.parameters = {{"rnd-gamma", "0.2"}, {"rnd-hue", "15"}, {"rnd-sat", "10"}};
+        settings.images = list.images;
+        settings.Set("rnd-gamma", "0.2");
+        settings.Set("rnd-hue", "15");
+        settings.Set("rnd-sat", "10");
     }
 };
 
-// A change of a map value each time: "Random (+/-)" of hue, 10 to 29.
-void changeHue(PreviewSettings& settings, int i) {
-    settings.parameters[1].second = std::to_string(10 + i % 20);
-}
-
-// The render command's path: the map made, its table filled, and the
-// picture rendered whole, geometry and shading.
+// The render command's path: the map made and its table filled, then the
+// picture rendered whole, its geometry worked out and shaded row by row.
 void BM_FullRender(benchmark::State& state) {
     Editor& editor = Editor::Get();
     const TileScene scene(SceneKind::planks);
     const SceneStage stage = stageOf(scene);
     const PerspectiveCamera camera(stage, 640, 480);
     const SceneLight light(stage, scene);
+    const PictureFrame frame{&scene, &camera, 640, 480, true};
     ProgressBar progress("", 480, true);
+    const RandomizeBy key = sceneEntry(SceneKind::planks).key;
     int i = 0;
     for (auto _ : state) {
-        Texmap* map = editor.plugin->NewMap();
-        fillTable(*map, editor.settings.images, 0);
-        IParamBlock2& block = *map->GetParamBlock(0);
-        std::string ignored;
-        editor.parameters->SetText(block, 0, "rnd-by", "object", ignored);
-        editor.parameters->SetText(block, 0, "rnd-hue", std::to_string(10 + i++ % 20), ignored);
-        Interval valid = FOREVER;
-        map->Update(0, valid);
-        RenderJob job;
-        job.scene = &scene;
-        job.map = map;
-        job.camera = &camera;
-        job.light = &light;
-        job.spans.assign(scene.Tiles().size(), ImageSpan{1.0f, 1.0f});
-        job.bumpDepth = 0.004f;
-        job.width = 640;
-        job.height = 480;
-        map->RenderBegin(0, 0);
-        benchmark::DoNotOptimize(renderPicture(job, kThreads, progress));
-        map->RenderEnd(0);
-        map->DeleteMe();
+        PictureSettings settings = editor.settings;
+        settings.Set("rnd-hue", std::to_string(10 + i++ % 20));
+        const auto picture =
+            PictureMap::Make(*editor.plugin, *editor.parameters, settings, *settings.images, &key);
+        std::vector<std::string> fileOfTile;
+        for (const SceneTile& tile : scene.Tiles()) {
+            fileOfTile.push_back(choiceOfTile(*picture, tile).file);
+        }
+        ImageSpans spans(settings.ImageSize());
+        PictureShading shading;
+        shading.scene = &scene;
+        shading.map = &picture->Map();
+        shading.spans = spans.Of(fileOfTile);
+        shading.light = &light;
+        shading.bumpDepth = settings.Bump();
+        picture->Map().RenderBegin(0, 0);
+        benchmark::DoNotOptimize(renderPicture(frame, shading, kThreads, progress));
+        picture->Map().RenderEnd(0);
     }
 }
 
-void previewAfterAChange(benchmark::State& state, bool coarse) {
+// The preview again after a change of name's value, through values 10 to 29.
+void previewAfterAChange(benchmark::State& state, const char* name, bool coarse) {
     Editor& editor = Editor::Get();
     PreviewSession session(*editor.plugin, *editor.parameters, kThreads);
-    PreviewSettings settings = editor.settings;
+    PictureSettings settings = editor.settings;
     // The first picture reads the images and works out the geometry.
     session.Render(settings, coarse, [] { return false; });
     int i = 0;
     for (auto _ : state) {
-        changeHue(settings, i++);
+        settings.Set(name, std::to_string(10 + i++ % 20));
         benchmark::DoNotOptimize(session.Render(settings, coarse, [] { return false; }));
     }
 }
 
-void BM_PreviewAfterAChange(benchmark::State& state) {
-    previewAfterAChange(state, false);
+// A tint value: every sample keeps its pick, and so its bitmap results.
+void BM_PreviewAfterATintChange(benchmark::State& state) {
+    previewAfterAChange(state, "rnd-hue", false);
 }
-
-void BM_CoarsePreviewAfterAChange(benchmark::State& state) {
-    previewAfterAChange(state, true);
+void BM_CoarsePreviewAfterATintChange(benchmark::State& state) {
+    previewAfterAChange(state, "rnd-hue", true);
+}
+// The seed: most samples pick another image, which is read there anew.
+void BM_PreviewAfterASeedChange(benchmark::State& state) {
+    previewAfterAChange(state, "seed", false);
+}
+void BM_CoarsePreviewAfterASeedChange(benchmark::State& state) {
+    previewAfterAChange(state, "seed", true);
 }
 
 } // namespace
 
 BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_PreviewAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_CoarsePreviewAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PreviewAfterATintChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CoarsePreviewAfterATintChange)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_PreviewAfterASeedChange)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CoarsePreviewAfterASeedChange)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -3,7 +3,7 @@
 #include "host/ColorConversion.h"
 #include "shading/DistributionFactor.h"
 #include "shading/GammaPower.h"
-#include "shading/Generator.h"
+#include "shading/KeyPick.h"
 #include "shading/VariationTables.h"
 
 #include <cmath>
@@ -43,12 +43,20 @@ float gammaExponent(const ColorVariation& v, int draw) {
     return (distributionFactor(v.occGamma, draw) * v.rndGamma) + v.allGamma;
 }
 
+float hueShiftDegrees(const ColorVariation& v, int draw) {
+    return (distributionFactor(v.occHue, draw) * v.rndHue) + v.allHue;
+}
+
 float hueShift(const ColorVariation& v, int draw) {
-    return ((distributionFactor(v.occHue, draw) * v.rndHue) + v.allHue) * kTurnsPerDegree;
+    return hueShiftDegrees(v, draw) * kTurnsPerDegree;
 }
 
 float saturationScale(const ColorVariation& v, int draw) {
     return (distributionFactor(v.occSat, draw) * v.rndSat) + v.allSat;
+}
+
+float saturationAsApplied(float scale) {
+    return scale < 0.0f ? 0.0f : scale;
 }
 
 void applyVariation(AColor& c, float exponent, float turns, float saturation) {
@@ -88,13 +96,11 @@ float factorFor(const FactorLookup& lookup, int draw, WorkOut workOut) {
 void varyColor(AColor& c, const ColorVariation& v, const VariationLookups& factors) {
     // No step draws but these three, so drawing them up front keeps the
     // order of the sequence.
-    const int gammaDraw = drawGenerator();
-    const int hueDraw = drawGenerator();
-    const int saturationDraw = drawGenerator();
+    const TintDraws draws = drawTint();
     applyVariation(
-        c, factorFor(factors.exponent, gammaDraw, [&v](int d) { return gammaExponent(v, d); }),
-        factorFor(factors.turns, hueDraw, [&v](int d) { return hueShift(v, d); }),
-        factorFor(factors.saturation, saturationDraw,
+        c, factorFor(factors.exponent, draws.gamma, [&v](int d) { return gammaExponent(v, d); }),
+        factorFor(factors.turns, draws.hue, [&v](int d) { return hueShift(v, d); }),
+        factorFor(factors.saturation, draws.saturation,
                   [&v](int d) { return saturationScale(v, d); }));
 }
 

@@ -3,8 +3,7 @@
 #include "host/INode.h"
 #include "host/ShadeContext.h"
 #include "host/Texmap.h"
-#include "shading/Generator.h"
-#include "shading/SeedHash.h"
+#include "shading/KeyPick.h"
 
 namespace {
 
@@ -33,13 +32,8 @@ std::uint32_t selectionKey(const ShadingFields& fields, ShadeContext& sc) {
 }
 
 Texmap* chooseSubMap(const ShadingFields& fields, ShadeContext& sc) {
-    seedGenerator(seedHash(selectionKey(fields, sc), static_cast<std::uint32_t>(fields.rndSeed)));
-    if (fields.subMapCount <= 0) {
-        return nullptr;
-    }
-    // The plain remainder: with a count that does not divide 32768 the lower
-    // indices are slightly more likely, as every stored scene expects.
-    return fields.subMaps[drawGenerator() % fields.subMapCount];
+    const int pick = drawPick(selectionKey(fields, sc), fields.rndSeed, fields.subMapCount);
+    return pick < 0 ? NULL : fields.subMaps[pick];
 }
 
 AColor EvalColor(Texmap& self, const ShadingFields& fields, ShadeContext& sc) {

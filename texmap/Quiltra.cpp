@@ -68,6 +68,13 @@ IParamBlock2* Quiltra::GetParamBlockByID(BlockID id) {
     return pblock && pblock->ID() == id ? pblock : nullptr;
 }
 
+void* Quiltra::GetInterface(InterfaceID id) {
+    if (id == I_SHADING_FIELDS) {
+        return &shading;
+    }
+    return Texmap::GetInterface(id);
+}
+
 RefTargetHandle Quiltra::GetReference(int i) {
     if (i == 0) {
         return pblock;

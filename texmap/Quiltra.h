@@ -37,6 +37,8 @@ class Quiltra : public Texmap {
     int NumParamBlocks() override { return 1; }
     IParamBlock2* GetParamBlock(int) override { return pblock; }
     IParamBlock2* GetParamBlockByID(BlockID id) override;
+    // I_SHADING_FIELDS gives the fields shading reads.
+    void* GetInterface(InterfaceID id) override;
 
     int NumRefs() override { return shading.subMapCount + 1; }
     RefTargetHandle GetReference(int i) override;

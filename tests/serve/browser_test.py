@@ -71,10 +71,12 @@ def run_tool(*args):
     return done.stdout
 
 
-def flags_of(parameters):
+def flags_of(settings):
+    """The flags of render for the page's settings: those it set."""
     flags = []
-    for name, value in parameters.items():
-        flags += [f"--{name}", str(value)]
+    for name, value in list(settings.items()) + list(settings["parameters"].items()):
+        if name not in ("images", "parameters"):
+            flags += [f"--{name}", str(value)]
     return flags
 
 
@@ -148,9 +150,7 @@ class EditorInTheBrowser(unittest.TestCase):
 
     def render(self, settings, output, *extra):
         images = [self.path_of(i) for i in settings["images"]]
-        run_tool("render", "-q", *images, "--scene", settings["scene"], "--view",
-                 settings["view"], "--size", settings["size"],
-                 *flags_of(settings["parameters"]), "-o", output, *extra)
+        run_tool("render", "-q", *images, *flags_of(settings), "-o", output, *extra)
         with open(output, "rb") as picture:
             return picture.read()
 
@@ -237,8 +237,11 @@ class EditorInTheBrowser(unittest.TestCase):
         def check_picks():
             _, settings = self.wait_for_full_picture()
             images = [self.path_of(i) for i in settings["images"]]
-            listed = json.loads(run_tool("picks", "--json", *images, "--scene", settings["scene"],
-                                         *flags_of(settings["parameters"])))
+            flags = flags_of(settings)
+            for name in ("--view", "--size", "--image-size", "--bump"):
+                if name in flags:
+                    del flags[flags.index(name):flags.index(name) + 2]
+            listed = json.loads(run_tool("picks", "--json", *images, *flags))
             named = []
             for x, y in points:
                 _, _, tile = self.click_picture(x, y)

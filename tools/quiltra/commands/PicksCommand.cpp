@@ -1,186 +1,117 @@
 #include "tools/quiltra/commands/PicksCommand.h"
 
-#include "host/Texmap.h"
+#include "tools/quiltra/commands/PictureFlags.h"
+#include "tools/quiltra/images/ImageReader.h"
 #include "tools/quiltra/images/UnreadableImages.h"
-#include "tools/quiltra/plugin/MapPicks.h"
-#include "tools/quiltra/plugin/MapTable.h"
-#include "tools/quiltra/plugin/PluginSession.h"
+#include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/reports/Messages.h"
-#include "tools/quiltra/scene/TileScene.h"
+#include "tools/quiltra/reports/PicksReport.h"
 #include "tools/quiltra/settings/KeyList.h"
-#include "tools/quiltra/settings/MapSetup.h"
+#include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/SceneSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <nlohmann/json.hpp>
+#include <set>
 
 namespace {
 
-using json = nlohmann::ordered_json;
+class PicksCommand : public Command {
+  public:
+    PicksCommand(const PluginSession& p, const MapParameters& m)
+        : plugin(p), map(m), flags(m, {kSceneSetting}) {}
 
-struct PicksOptions {
-    explicit PicksOptions(const PluginSession& plugin) : setup(plugin, true) {}
+    const char* Name() const override { return "picks"; }
+    void AddTo(CLI::App& tool) override;
+    ExitStatus Run() override;
 
-    MapSetup setup;
-    std::string keys;
+  private:
+    const PluginSession& plugin;
+    const MapParameters& map;
+    PictureFlags flags;
+    std::string keyList;
+    CLI::Option* keysOption = nullptr;
     bool asJson = false;
 };
 
-// A tile of the scene the row is about, if it is about one.
-struct Row {
-    const SceneTile* tile = nullptr;
-    KeyPick pick;
-};
-
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+void PicksCommand::AddTo(CLI::App& tool) {
+    CLI::App* command = tool.add_subcommand(
+        "picks", "Which image and tint each key gets: for --keys, or else for every tile of the\n"
+                 "scene, row by row from the top, each row from the left. Takes images as\n"
+                 "render does, and reads each image picked whole, to tell of those that cannot\n"
+                 "be read. Prints a tab-separated table with a header line, or --json:\n"
+                 "pick is the index in the map's table, from 0 (-1 for none); gamma the\n"
+                 "exponent; hue the shift in degrees; saturation the scale of the image's own\n"
+                 "saturation in percent, as it acts (a scale below 0 gives grey, as 0 does).");
+    flags.AddTo(*command);
+    keysOption = command
+                     ->add_option("--keys", keyList,
+                                  "Keys as a range 1-1000 or a list 3,7,9, in place of the "
+                                  "scene's tiles; each key stands for a material, an object and "
+                                  "a face alike")
+                     ->type_name("LIST");
+    command->add_flag("--json", asJson, "An array of objects, one per row, as JSON");
 }
 
-// A file name as one field of a tab-separated line: the characters that
-// would end the field or the line written out.
-std::string field(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-void printTable(const std::vector<Row>& rows, const std::vector<std::string>& table, bool tiles) {
-    if (tiles) {
-        std::printf("row\tcolumn\tobject\tface\tmaterial\t");
-    }
-    std::printf("key\tpick\tfile\tgamma\thue\tsaturation\n");
-    for (const Row& row : rows) {
-        if (tiles) {
-            std::printf("%d\t%d\t%u\t%d\t%d\t", row.tile->row, row.tile->column,
-                        static_cast<unsigned>(row.tile->object), row.tile->face,
-                        row.tile->materialId);
-        }
-        const KeyPick& p = row.pick;
-        const std::string file = p.pick >= 0 ? table[static_cast<std::size_t>(p.pick)] : "";
-        std::printf("%u\t%d\t%s\t%s\t%s\t%s\n", static_cast<unsigned>(p.key), p.pick,
-                    field(file).c_str(), number(p.gamma).c_str(), number(p.hue).c_str(),
-                    number(p.saturation).c_str());
-    }
-}
-
-void printJson(const std::vector<Row>& rows, const std::vector<std::string>& table, bool tiles) {
-    json out = json::array();
-    for (const Row& row : rows) {
-        json item = json::object();
-        if (tiles) {
-            item["row"] = row.tile->row;
-            item["column"] = row.tile->column;
-            item["object"] = row.tile->object;
-            item["face"] = row.tile->face;
-            item["material"] = row.tile->materialId;
-        }
-        const KeyPick& p = row.pick;
-        item["key"] = p.key;
-        item["pick"] = p.pick;
-        item["file"] = p.pick >= 0 ? table[static_cast<std::size_t>(p.pick)] : "";
-        // Through their shortest text, so that 0.2 reads 0.2.
-        item["gamma"] = std::strtod(number(p.gamma).c_str(), nullptr);
-        item["hue"] = std::strtod(number(p.hue).c_str(), nullptr);
-        item["saturation"] = std::strtod(number(p.saturation).c_str(), nullptr);
-        out.push_back(item);
-    }
-    std::printf("%s\n", out.dump(2, ' ', false, json::error_handler_t::replace).c_str());
-}
-
-int runPicks(PicksOptions& options) {
+ExitStatus PicksCommand::Run() {
     // Images are opened from the start: listing a folder reads their headers.
     KeepLibraryMessagesFromUser();
     WatchUnreadableImages();
-    std::string error;
-    if (!options.setup.Load(error)) {
-        std::fprintf(UserErrors(), "quiltra picks: --load: %s\n", error.c_str());
-        return 2;
-    }
     std::optional<std::vector<std::uint32_t>> keys;
-    if (!options.keys.empty() && !(keys = parseKeyList(options.keys))) {
-        std::fprintf(UserErrors(),
-                     "quiltra picks: --keys expects a range such as 1-1000 or a list such as "
-                     "3,7,9 of values from 0 to 4294967295, got \"%s\"\n",
-                     options.keys.c_str());
-        return 2;
+    if (keysOption->count() > 0) {
+        if (!(keys = parseKeyList(keyList))) {
+            return failWith(ExitStatus::badUsage,
+                            "--keys expects " + keyListRule() + ", got \"" + keyList + "\"");
+        }
+        for (const char* sceneOnly : {kSceneSetting, kKeyParameter}) {
+            if (flags.IsGiven(sceneOnly)) {
+                return failWith(ExitStatus::badUsage,
+                                std::string("--") + sceneOnly +
+                                    " does nothing with --keys, which list keys, not tiles: each "
+                                    "key stands for a material, an object and a face alike");
+            }
+        }
     }
-    std::vector<std::string> files;
-    bool usesSamples = false;
-    if (!options.setup.Images(files, usesSamples, error)) {
-        std::fprintf(UserErrors(), "quiltra picks: %s\n", error.c_str());
-        return 2;
+    PictureSettings settings;
+    ImageList images;
+    if (const ExitStatus status = flags.Read(settings, images); status != ExitStatus::done) {
+        return status;
     }
-
-    const TimeValue t = options.setup.Time();
-    Texmap* map = options.setup.NewMap();
-    if (!map) {
-        std::fprintf(UserErrors(), "quiltra picks: out of memory creating the map\n");
-        return 1;
+    const TileScene scene(settings.Scene());
+    const RandomizeBy sceneKey = sceneEntry(scene.Kind()).key;
+    const std::unique_ptr<PictureMap> picture =
+        PictureMap::Make(plugin, map, settings, images.images, &sceneKey);
+    if (!picture) {
+        return failWith(ExitStatus::failed, "out of memory creating the map");
     }
-    fillTable(*map, files, t);
-    const std::vector<std::string> table = tableFiles(*map, t);
-    if (table.size() < files.size()) {
-        std::fprintf(UserErrors(),
-                     "quiltra picks: warning: %zu of %zu files left out: their paths are too "
-                     "long\n",
-                     files.size() - table.size(), files.size());
-    }
-    const KeyPicker picker(*map->GetParamBlock(0), t, static_cast<int>(table.size()));
-
-    std::vector<Row> rows;
-    const TileScene scene(options.setup.Scene());
+    std::vector<PicksRow> rows;
     if (keys) {
         for (const std::uint32_t key : *keys) {
-            rows.push_back({nullptr, picker.For(key)});
+            rows.push_back({nullptr, choiceOfKey(*picture, key)});
         }
     } else {
-        const TileKey key = options.setup.KeyOf(*map);
         for (const SceneTile& tile : scene.Tiles()) {
-            rows.push_back({&tile, picker.For(tile.KeyBy(key))});
+            rows.push_back({&tile, choiceOfTile(*picture, tile)});
         }
     }
-    map->DeleteMe();
-
-    if (options.asJson) {
-        printJson(rows, table, !keys);
-    } else {
-        printTable(rows, table, !keys);
+    // The images picked, read whole as a render reads them: a file that
+    // opens but is damaged inside shows black too.
+    std::set<std::string> checked;
+    for (const PicksRow& row : rows) {
+        const std::string& file = row.choice.file;
+        if (!file.empty() && checked.insert(file).second && !IsUnreadableImage(file)) {
+            if (const std::optional<std::string> why = whyImageCannotBeRead(file)) {
+                TellUnreadableImage(file, *why);
+            }
+        }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const std::string report = asJson ? picksJson(rows, !keys) : picksTable(rows, !keys);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    return std::fflush(stdout) == 0 ? ExitStatus::done : ExitStatus::failed;
 }
 
 } // namespace
 
-void addPicksCommand(CLI::App& app, const PluginSession& plugin) {
-    auto options = std::make_shared<PicksOptions>(plugin);
-    CLI::App* command = app.add_subcommand(
-        "picks", "Which image and tint each key gets: for --keys, or else for every tile of the\n"
-                 "scene, row by row from the top, each row from the left. Takes images as\n"
-                 "render does. Prints a tab-separated table with a header line, or --json.");
-    options->setup.AddTo(*command);
-    CLI::Option* keys =
-        command->add_option("--keys", options->keys, "Keys as a range 1-1000 or a list 3,7,9");
-    if (CLI::Option* scene = command->get_option_no_throw("--scene")) {
-        keys->excludes(scene);
-    }
-    command->add_flag("--json", options->asJson, "An array of objects, one per row, as JSON");
-    command->callback([options] { throw CLI::RuntimeError(runPicks(*options)); });
+std::unique_ptr<Command> picksCommand(const PluginSession& plugin, const MapParameters& map) {
+    return std::make_unique<PicksCommand>(plugin, map);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace CLI {
-class App;
-}
+#include "tools/quiltra/commands/Command.h"
+
+#include <memory>
+
+class MapParameters;
 class PluginSession;
 
 // quiltra picks: which image and which tint each key gets, for a list of
 // keys or for the tiles of a scene, as a table or as JSON.
-void addPicksCommand(CLI::App& app, const PluginSession& plugin);
+std::unique_ptr<Command> picksCommand(const PluginSession& plugin, const MapParameters& map);

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace CLI {
-class App;
-}
+#include "tools/quiltra/commands/Command.h"
+
+#include <memory>
+
+class MapParameters;
 class PluginSession;
 
-// quiltra render: a preview picture of a scene of tiles shaded with a map
-// made by the plug-in from the user's images.
-void addRenderCommand(CLI::App& app, const PluginSession& plugin);
+// quiltra render: a picture of a scene of tiles shaded with a map made by
+// the plug-in from the user's images, or a contact sheet of seeds.
+std::unique_ptr<Command> renderCommand(const PluginSession& plugin, const MapParameters& map);

@@ -7,13 +7,16 @@
 #include "tools/quiltra/plugin/KeyedContext.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 #include "tools/quiltra/plugin/ProbeColorMap.h"
+#include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/settings/ColorList.h"
 #include "tools/quiltra/settings/KeyList.h"
 #include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/NumberText.h"
+#include "tools/quiltra/settings/SettingFlags.h"
+#include "tools/quiltra/settings/SettingsFile.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -22,132 +25,160 @@ namespace {
 constexpr ParamID kSubMapTable = 0;
 constexpr TimeValue kSampleTime = 0;
 
-struct SampleOptions {
-    explicit SampleOptions(ClassDesc& mapClass) : map(mapClass) {}
+class SampleCommand : public Command {
+  public:
+    SampleCommand(const PluginSession& p, const MapParameters& m) : plugin(p), map(m) {}
 
+    const char* Name() const override { return "sample"; }
+    void AddTo(CLI::App& tool) override;
+    ExitStatus Run() override;
+
+  private:
+    ExitStatus makeMap(Texmap*& made) const;
+    ExitStatus printSamples(Texmap& made, const std::vector<std::uint32_t>& keys) const;
+
+    const PluginSession& plugin;
+    const MapParameters& map;
+    SettingFlags flags;
     std::vector<std::string> colors;
-    std::string keys = "1-10";
+    std::string keyList = "1-10";
     std::string saveTo;
     std::string loadFrom;
-    MapParameters map;
 };
 
-// The map the sample runs on: loaded from a scene, or new with one probe
-// sub-map per colour. Null after a message on stderr.
-Texmap* makeMap(const SampleOptions& options, const PluginSession& plugin) {
-    if (!options.loadFrom.empty()) {
-        std::string error;
-        ReferenceTarget* loaded = LoadScene(options.loadFrom, error);
-        auto* map = dynamic_cast<Texmap*>(loaded);
-        if (!map || !(map->ClassID() == plugin.MapClass().ClassID())) {
-            if (loaded) {
-                loaded->DeleteMe();
-                error = options.loadFrom + ": holds no Varitile map";
-            }
-            std::fprintf(stderr, "quiltra sample: %s\n", error.c_str());
-            return nullptr;
-        }
-        return map;
-    }
-
-    std::vector<AColor> colors;
-    for (const std::string& text : options.colors) {
-        const auto color = parseColor(text);
-        if (!color) {
-            std::fprintf(stderr,
-                         "quiltra sample: --color expects R,G,B or R,G,B,A as finite numbers, "
-                         "got \"%s\"\n",
-                         text.c_str());
-            return nullptr;
-        }
-        colors.push_back(*color);
-    }
-    Texmap* map = plugin.NewMap();
-    if (!map) {
-        std::fprintf(stderr, "quiltra sample: out of memory creating the map\n");
-        return nullptr;
-    }
-    IParamBlock2* block = map->GetParamBlock(0);
-    for (const AColor& color : colors) {
-        Texmap* subMap = new ProbeColorMap(color);
-        block->Append(kSubMapTable, 1, &subMap);
-    }
-    return map;
+void SampleCommand::AddTo(CLI::App& tool) {
+    CLI::App* command = tool.add_subcommand(
+        "sample",
+        "Evaluate the map inside a render for a list of keys, over constant-colour sub-maps.\n"
+        "Each key stands for the sample's material ID, object and face alike, so --rnd-by\n"
+        "changes nothing here but what --save stores. Prints one line a key, tab-separated:\n"
+        "key, pick (the sub-map's index from 0, -1 for none), then the map's result: r, g,\n"
+        "b, a and mono. The result's alpha is always 1: the variation turns the colour\n"
+        "through hue, saturation and value, which carry no alpha; a sub-map's own alpha\n"
+        "(--color R,G,B,A) stays in the sub-map, and in the file --save writes. Key 0 gets\n"
+        "the same sub-map and tint whatever the seed, since the seed multiplies the key.");
+    CLI::Option* colorsOption =
+        command
+            ->add_option("--color", colors,
+                         "A sub-map of this colour, R,G,B[,A]; once per sub-map, in order")
+            ->type_name("R,G,B[,A]");
+    command->add_option("--keys", keyList, "Keys as a range 1-1000 or a list 3,7,9")
+        ->type_name("LIST")
+        ->capture_default_str();
+    command
+        ->add_option("--save", saveTo,
+                     "Save the map, after the flags are applied, to this scene file")
+        ->type_name("FILE");
+    command
+        ->add_option("--load", loadFrom,
+                     "Sample the map of this scene file (written by sample --save); the flags "
+                     "given change it")
+        ->type_name("FILE")
+        ->excludes(colorsOption);
+    flags.Add(*command, map.Settings());
 }
 
-int printSamples(Texmap& map, const std::vector<std::uint32_t>& keys) {
-    map.RenderBegin(kSampleTime, 0);
+// The map the sample runs on: loaded from a scene file, or new with one
+// probe sub-map per colour.
+ExitStatus SampleCommand::makeMap(Texmap*& made) const {
+    made = nullptr;
+    if (!loadFrom.empty()) {
+        if (isSettingsFile(loadFrom)) {
+            return failWith(ExitStatus::badUsage,
+                            "--load: " + loadFrom +
+                                " is a render settings file, as render --save writes, which "
+                                "render, picks and preview --load take; sample --load takes a "
+                                "scene file, as sample --save writes");
+        }
+        std::string error;
+        ReferenceTarget* loaded = LoadScene(loadFrom, error);
+        auto* found = dynamic_cast<Texmap*>(loaded);
+        if (!found || !(found->ClassID() == plugin.MapClass().ClassID())) {
+            if (loaded) {
+                loaded->DeleteMe();
+                error = loadFrom + ": holds no Varitile map";
+            }
+            return failWith(ExitStatus::failed, "--load: " + error);
+        }
+        made = found;
+        return ExitStatus::done;
+    }
+    std::vector<AColor> colours;
+    for (const std::string& text : colors) {
+        const auto colour = parseColor(text);
+        if (!colour) {
+            return failWith(ExitStatus::badUsage,
+                            "--color expects R,G,B or R,G,B,A as finite numbers, got \"" + text +
+                                "\"");
+        }
+        colours.push_back(*colour);
+    }
+    made = plugin.NewMap();
+    if (!made) {
+        return failWith(ExitStatus::failed, "out of memory creating the map");
+    }
+    IParamBlock2* block = made->GetParamBlock(0);
+    for (const AColor& colour : colours) {
+        Texmap* subMap = new ProbeColorMap(colour);
+        block->Append(kSubMapTable, 1, &subMap);
+    }
+    return ExitStatus::done;
+}
+
+ExitStatus SampleCommand::printSamples(Texmap& made, const std::vector<std::uint32_t>& keys) const {
+    made.RenderBegin(kSampleTime, 0);
     for (const std::uint32_t key : keys) {
         KeyedContext sc(key);
-        const AColor c = map.EvalColor(sc);
-        const float mono = map.EvalMono(sc);
+        const AColor c = made.EvalColor(sc);
+        const float mono = made.EvalMono(sc);
         int pick = -1;
-        for (int i = 0; i < map.NumSubTexmaps() && sc.picked; ++i) {
-            if (map.GetSubTexmap(i) == sc.picked) {
+        for (int i = 0; i < made.NumSubTexmaps() && sc.picked; ++i) {
+            if (made.GetSubTexmap(i) == sc.picked) {
                 pick = i;
                 break;
             }
         }
-        std::printf("%u\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\n", key, pick, c.r, c.g, c.b, c.a, mono);
+        const std::string line = std::to_string(key) + "\t" + std::to_string(pick) + "\t" +
+                                 numberText(c.r) + "\t" + numberText(c.g) + "\t" + numberText(c.b) +
+                                 "\t" + numberText(c.a) + "\t" + numberText(mono) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
-    map.RenderEnd(kSampleTime);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    made.RenderEnd(kSampleTime);
+    return std::fflush(stdout) == 0 ? ExitStatus::done : ExitStatus::failed;
 }
 
-int runSample(const SampleOptions& options, const PluginSession& plugin) {
-    const auto keys = parseKeyList(options.keys);
+ExitStatus SampleCommand::Run() {
+    const auto keys = parseKeyList(keyList);
     if (!keys) {
-        std::fprintf(stderr,
-                     "quiltra sample: --keys expects a range such as 1-1000 or a list such as "
-                     "3,7,9 of values from 0 to 4294967295, got \"%s\"\n",
-                     options.keys.c_str());
-        return 2;
+        return failWith(ExitStatus::badUsage,
+                        "--keys expects " + keyListRule() + ", got \"" + keyList + "\"");
     }
-    Texmap* map = makeMap(options, plugin);
-    if (!map) {
-        return options.loadFrom.empty() ? 2 : 1;
+    Texmap* made = nullptr;
+    if (const ExitStatus status = makeMap(made); status != ExitStatus::done) {
+        return status;
     }
-    options.map.ApplyTo(*map->GetParamBlock(0), kSampleTime);
+    IParamBlock2& block = *made->GetParamBlock(0);
+    const PictureSettings given = flags.Given();
+    for (const auto& [name, text] : given.Values()) {
+        map.Set(block, kSampleTime, name, text);
+    }
     Interval valid = FOREVER;
-    map->Update(kSampleTime, valid);
+    made->Update(kSampleTime, valid);
 
-    int status = 0;
-    if (!options.saveTo.empty()) {
-        std::string error;
-        if (!SaveScene(options.saveTo, map, error)) {
-            std::fprintf(stderr, "quiltra sample: %s\n", error.c_str());
-            status = 1;
-        }
+    ExitStatus status = ExitStatus::done;
+    std::string error;
+    if (!saveTo.empty() && !SaveScene(saveTo, made, error)) {
+        status = failWith(ExitStatus::failed, "--save: " + error);
     }
-    if (status == 0) {
-        status = printSamples(*map, *keys);
+    if (status == ExitStatus::done) {
+        status = printSamples(*made, *keys);
     }
-    map->DeleteMe();
+    made->DeleteMe();
     return status;
 }
 
 } // namespace
 
-void addSampleCommand(CLI::App& app, const PluginSession& plugin) {
-    registerProbeColorMap();
-    auto options = std::make_shared<SampleOptions>(plugin.MapClass());
-    CLI::App* command = app.add_subcommand(
-        "sample", "Evaluate the map for a list of keys with constant-colour sub-maps.\n"
-                  "Prints: key, pick (-1 for none), r, g, b, a, mono; tab-separated.");
-    CLI::Option* colors =
-        command->add_option("--color", options->colors,
-                            "A sub-map of this colour, R,G,B[,A]; once per sub-map, in order");
-    command->add_option("--keys", options->keys, "Keys as a range 1-1000 or a list 3,7,9")
-        ->capture_default_str();
-    command
-        ->add_option("--save", options->saveTo,
-                     "Save the map, after the flags are applied, to this scene file")
-        ->type_name("FILE");
-    command
-        ->add_option("--load", options->loadFrom,
-                     "Sample the map of this scene file; the flags given change it")
-        ->type_name("FILE")
-        ->excludes(colors);
-    options->map.AddTo(*command);
-    command->callback([options, &plugin] { throw CLI::RuntimeError(runSample(*options, plugin)); });
+std::unique_ptr<Command> sampleCommand(const PluginSession& plugin, const MapParameters& map) {
+    return std::make_unique<SampleCommand>(plugin, map);
 }

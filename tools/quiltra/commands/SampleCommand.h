@@ -1,9 +1,12 @@
 #pragma once
 
-namespace CLI {
-class App;
-}
+#include "tools/quiltra/commands/Command.h"
+
+#include <memory>
+
+class MapParameters;
 class PluginSession;
 
-// quiltra sample: evaluates a map made by the plug-in over a list of keys.
-void addSampleCommand(CLI::App& app, const PluginSession& plugin);
+// quiltra sample: the map's colour for a list of keys, over constant-colour
+// sub-maps or the map of a scene file.
+std::unique_ptr<Command> sampleCommand(const PluginSession& plugin, const MapParameters& map);

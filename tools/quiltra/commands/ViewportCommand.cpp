@@ -2,18 +2,18 @@
 
 #include "host/Texmap.h"
 #include "host/ViewportTextureMaker.h"
+#include "tools/quiltra/commands/PictureFlags.h"
 #include "tools/quiltra/images/ImageOutputFile.h"
 #include "tools/quiltra/images/OutputSafety.h"
 #include "tools/quiltra/images/UnreadableImages.h"
-#include "tools/quiltra/plugin/MapPicks.h"
-#include "tools/quiltra/plugin/MapTable.h"
-#include "tools/quiltra/plugin/PluginSession.h"
+#include "tools/quiltra/plugin/KeyChoice.h"
+#include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/reports/Messages.h"
-#include "tools/quiltra/settings/MapSetup.h"
+#include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/SettingFlags.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -23,18 +23,41 @@ constexpr int kMaxTextureSide = 4096;
 // viewport's samples carry material 0.
 constexpr std::uint32_t kViewportKey = 0;
 
-struct PreviewOptions {
-    explicit PreviewOptions(const PluginSession& plugin) : setup(plugin, false) {}
+class ViewportCommand : public Command {
+  public:
+    ViewportCommand(const PluginSession& p, const MapParameters& m)
+        : plugin(p), map(m), flags(m, {}) {}
 
-    MapSetup setup;
+    const char* Name() const override { return "preview"; }
+    void AddTo(CLI::App& tool) override;
+    ExitStatus Run() override;
+
+  private:
+    const PluginSession& plugin;
+    const MapParameters& map;
+    PictureFlags flags;
     std::string output = "viewport.png";
     int size = 256;
     bool quiet = false;
 };
 
-int fail(int status, const std::string& message) {
-    std::fprintf(UserErrors(), "quiltra preview: %s\n", message.c_str());
-    return status;
+void ViewportCommand::AddTo(CLI::App& tool) {
+    CLI::App* command = tool.add_subcommand(
+        "preview",
+        "Write the map as the viewport shows it: the texture the map makes for the\n"
+        "viewport (GetActiveTexHandle), one tile of texture space. Outside a render every\n"
+        "sample is keyed by its material, and the viewport's carry material 0: key 0, whose\n"
+        "image and tint are the same whatever the seed. The line printed names the key and\n"
+        "the pick (the index in the map's table, from 0, as picks counts).");
+    flags.AddTo(*command);
+    command->add_option("-o,--output", output, "Picture file; its extension names the format")
+        ->type_name("FILE")
+        ->capture_default_str();
+    command->add_option("--size", size, "Edge of the square texture, in pixels")
+        ->type_name("INTEGER")
+        ->check(ruleValidator(ValueRule::Integer(1, kMaxTextureSide)))
+        ->capture_default_str();
+    command->add_flag("-q,--quiet", quiet, "No summary line");
 }
 
 // The viewport's bitmap (32 bits a pixel, blue first, bottom row first) as
@@ -56,84 +79,57 @@ std::vector<float> pixelsOf(const BITMAPINFO& bitmap) {
     return pixels;
 }
 
-int runPreview(PreviewOptions& options) {
+ExitStatus ViewportCommand::Run() {
     // Images are opened from the start: listing a folder reads their headers.
     KeepLibraryMessagesFromUser();
     WatchUnreadableImages();
+    if (flags.IsGiven(kKeyParameter)) {
+        return failWith(ExitStatus::badUsage,
+                        "--rnd-by does nothing in the viewport: outside a render every sample "
+                        "is keyed by its material, whatever --rnd-by says");
+    }
+    PictureSettings settings;
+    ImageList images;
+    if (const ExitStatus status = flags.Read(settings, images); status != ExitStatus::done) {
+        return status;
+    }
     std::string error;
-    if (!options.setup.Load(error)) {
-        return fail(2, "--load: " + error);
-    }
-    if (!isWritableImageName(options.output)) {
-        return fail(2, "-o: " + writableImageRule(options.output));
-    }
-    std::vector<std::string> files;
-    bool usesSamples = false;
-    if (!options.setup.Images(files, usesSamples, error)) {
-        return fail(2, error);
-    }
-    if (const std::string input = inputNamed(options.output, files); !input.empty()) {
-        return fail(2, "-o: " + options.output + " is one of the images read (" + input +
-                           "); choose another output");
-    }
-    if (!folderTakesFiles(options.output, error)) {
-        return fail(2, "-o: " + error);
+    if (!pictureOutputIsSafe(output, images.images, flags.Folders(), flags.Recursive(), error)) {
+        return failWith(ExitStatus::badUsage, error);
     }
 
-    const TimeValue t = options.setup.Time();
-    Texmap* map = options.setup.NewMap();
-    if (!map) {
-        return fail(1, "out of memory creating the map");
+    const std::unique_ptr<PictureMap> picture =
+        PictureMap::Make(plugin, map, settings, images.images, nullptr);
+    if (!picture) {
+        return failWith(ExitStatus::failed, "out of memory creating the map");
     }
-    fillTable(*map, files, t);
-    const std::vector<std::string> table = tableFiles(*map, t);
-
-    ViewportTextureMaker maker(options.size);
-    const DWORD_PTR handle = map->GetActiveTexHandle(t, maker);
+    ViewportTextureMaker maker(size);
+    const DWORD_PTR handle = picture->Map().GetActiveTexHandle(0, maker);
     const BITMAPINFO* bitmap = maker.Bitmap(handle);
     if (!bitmap) {
-        map->DeleteMe();
-        return fail(1, "the map gave the viewport no texture");
+        return failWith(ExitStatus::failed, "the map gave the viewport no texture");
     }
     const std::vector<float> pixels = pixelsOf(*bitmap);
     const int width = bitmap->bmiHeader.biWidth;
     const int height = bitmap->bmiHeader.biHeight;
-    const KeyPick pick =
-        KeyPicker(*map->GetParamBlock(0), t, static_cast<int>(table.size())).For(kViewportKey);
-    map->DeleteMe();
-
-    const std::string shown = pick.pick >= 0 ? table[static_cast<std::size_t>(pick.pick)] : "";
-    if (shown.empty() || IsUnreadableImage(shown)) {
-        return fail(1, "the image the viewport shows could not be read; nothing written");
+    const KeyChoice shown = choiceOfKey(*picture, kViewportKey);
+    if (shown.file.empty() || IsUnreadableImage(shown.file)) {
+        return failWith(ExitStatus::failed,
+                        "the image the viewport shows could not be read; nothing written");
     }
-    if (!writeImageWhole(options.output, width, height, pixels, error)) {
-        return fail(1, error);
+    if (!writeImageWhole(output, width, height, pixels, error)) {
+        return failWith(ExitStatus::failed, error);
     }
-    if (!options.quiet) {
-        std::printf("%s: %dx%d viewport texture (handle %lu): image %d of %zu, %s\n",
-                    options.output.c_str(), width, height, static_cast<unsigned long>(handle),
-                    pick.pick + 1, table.size(), shown.c_str());
-        std::fflush(stdout);
+    if (!quiet) {
+        std::printf("%s: %dx%d viewport texture (handle %lu): key 0 picks %d of %zu, %s\n",
+                    output.c_str(), width, height, static_cast<unsigned long>(handle),
+                    shown.pick.pick, picture->Table().size(), shown.file.c_str());
     }
-    return 0;
+    return std::fflush(stdout) == 0 ? ExitStatus::done : ExitStatus::failed;
 }
 
 } // namespace
 
-void addPreviewCommand(CLI::App& app, const PluginSession& plugin) {
-    auto options = std::make_shared<PreviewOptions>(plugin);
-    CLI::App* command = app.add_subcommand(
-        "preview", "Write the map as the viewport shows it: the texture the map makes for the\n"
-                   "viewport (GetActiveTexHandle), one tile of texture space. Outside a render\n"
-                   "every sample is keyed by its material, so one image shows, with its tint.");
-    options->setup.AddTo(*command);
-    command
-        ->add_option("-o,--output", options->output, "Picture file; its extension names the format")
-        ->type_name("FILE")
-        ->capture_default_str();
-    command->add_option("--size", options->size, "Edge of the square texture, in pixels")
-        ->check(CLI::Range(1, kMaxTextureSide))
-        ->capture_default_str();
-    command->add_flag("-q,--quiet", options->quiet, "No summary line");
-    command->callback([options] { throw CLI::RuntimeError(runPreview(*options)); });
+std::unique_ptr<Command> viewportCommand(const PluginSession& plugin, const MapParameters& map) {
+    return std::make_unique<ViewportCommand>(plugin, map);
 }

@@ -1,47 +1,86 @@
 #include "tools/quiltra/images/ImageFolder.h"
 
-#include "host/BitmapImage.h"
-#include "tools/quiltra/plugin/ToolFolder.h"
+#include "tools/quiltra/images/ImageNames.h"
+#include "tools/quiltra/images/ImageReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
-std::string lowerCaseExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    if (!extension.empty()) {
-        extension.erase(0, 1);
-    }
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isHidden(const fs::path& path) {
+    return path.filename().string().rfind('.', 0) == 0;
 }
 
-bool isImageFileName(const std::string& path) {
-    return BitmapImage::ReadsFileType(path);
-}
-
-bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, std::string& error) {
+// Whether the folder holds an image file, at any depth.
+bool holdsImages(const fs::path& folder) {
     std::error_code failed;
-    std::filesystem::directory_iterator entries(folder, failed);
+    for (fs::recursive_directory_iterator entry(folder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && isImageFileName(entry->path().string())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void listInto(const fs::path& folder, bool recursive, FolderImages& found) {
+    std::error_code failed;
+    fs::directory_iterator entries(folder, failed);
+    if (failed) {
+        found.leftOut.push_back(folder.string() + ": the folder cannot be read (" +
+                                failed.message() + ")");
+        return;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path& path = entry.path();
+        if (isHidden(path)) {
+            continue;
+        }
+        std::error_code ignored;
+        const bool image = isImageFileName(path.string());
+        if (entry.is_directory(ignored)) {
+            if (recursive && entry.is_symlink(ignored)) {
+                // A link may lead back up the tree.
+                found.leftOut.push_back(path.string() + ": a link to a folder, not entered");
+            } else if (recursive) {
+                listInto(path, recursive, found);
+            } else if (holdsImages(path)) {
+                ++found.foldersNotEntered;
+            }
+        } else if (entry.is_regular_file(ignored)) {
+            if (image) {
+                found.images.push_back(path.string());
+            } else if (lowerCaseExtension(path.string()).empty() && readImageShape(path.string())) {
+                found.leftOut.push_back(path.string() +
+                                        ": an image without an extension; the host tells images "
+                                        "by their extension: rename it with its format's");
+            }
+        } else if (entry.is_symlink(ignored) && image) {
+            std::error_code unread;
+            const fs::path target = fs::read_symlink(path, unread);
+            found.leftOut.push_back(path.string() + ": a link to nothing (" + target.string() +
+                                    ")");
+        }
+    }
+}
+
+} // namespace
+
+bool listImageFolder(const std::string& folder, bool recursive, FolderImages& found,
+                     std::string& error) {
+    std::error_code failed;
+    fs::directory_iterator entries(folder, failed);
     if (failed) {
         error = folder + ": " + failed.message();
         return false;
     }
-    for (const auto& entry : entries) {
-        std::error_code ignored;
-        // Hidden files are no one's textures: among them the partial files
-        // of runs writing into this folder.
-        const bool hidden = entry.path().filename().string().rfind('.', 0) == 0;
-        if (!hidden && entry.is_regular_file(ignored) && isImageFileName(entry.path().string())) {
-            files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    found = FolderImages();
+    listInto(folder, recursive, found);
+    std::sort(found.images.begin(), found.images.end(), namesInOrder);
     return true;
-}
-
-std::string sampleTexturesFolder() {
-    return besideOrInstalled("samples", QUILTRA_INSTALLED_SAMPLES);
 }

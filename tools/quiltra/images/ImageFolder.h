@@ -3,15 +3,20 @@
 #include <string>
 #include <vector>
 
-// The file name's extension without its dot, in lower case; empty for none.
-std::string lowerCaseExtension(const std::string& path);
+// The image files of a folder, as --dir takes them.
+struct FolderImages {
+    std::vector<std::string> images; // sorted as people sort names (namesInOrder)
+    // Files a user may have meant as images that are left out, each with why:
+    // links to nothing, images without an extension, folders that cannot be
+    // read.
+    std::vector<std::string> leftOut;
+    // Sub-folders holding images, not entered without recursion.
+    int foldersNotEntered = 0;
+};
 
-// Whether the file's extension is one the host's bitmap textures read.
-bool isImageFileName(const std::string& path);
-
-// Every image file in folder that is not hidden, sorted by name; false with error set when the
-// folder cannot be read.
-bool imageFilesIn(const std::string& folder, std::vector<std::string>& files, std::string& error);
-
-// The folder of the project's sample textures, beside the tool.
-std::string sampleTexturesFolder();
+// Every image file of folder that is not hidden (its name does not start
+// with a dot: among them the partial files of runs writing there), and with
+// recursive those of its sub-folders that are not hidden either. False with
+// error set when the folder itself cannot be read.
+bool listImageFolder(const std::string& folder, bool recursive, FolderImages& found,
+                     std::string& error);

@@ -1,7 +1,7 @@
 #include "tools/quiltra/images/ImageOutputFile.h"
 
 #include "tools/quiltra/images/ImageEncoder.h"
-#include "tools/quiltra/images/ImageFolder.h"
+#include "tools/quiltra/images/ImageNames.h"
 #include "tools/quiltra/images/PartialFiles.h"
 
 #include <algorithm>

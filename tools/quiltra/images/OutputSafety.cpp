@@ -1,5 +1,6 @@
 #include "tools/quiltra/images/OutputSafety.h"
 
+#include "tools/quiltra/images/ImageOutputFile.h"
 #include "tools/quiltra/images/PartialFiles.h"
 
 #include <cerrno>
@@ -42,6 +43,25 @@ std::string inputNamed(const std::string& output, const std::vector<std::string>
     return std::string();
 }
 
+std::string folderReadInto(const std::string& output, const std::vector<std::string>& folders,
+                           bool recursive) {
+    const fs::path outputFolder = resolved(output).parent_path();
+    for (const std::string& folder : folders) {
+        const fs::path read = resolved(folder);
+        if (outputFolder == read) {
+            return folder;
+        }
+        if (recursive) {
+            // Within read: the relative path climbs out of it nowhere.
+            const fs::path inside = outputFolder.lexically_relative(read);
+            if (!inside.empty() && *inside.begin() != "..") {
+                return folder;
+            }
+        }
+    }
+    return std::string();
+}
+
 bool folderTakesFiles(const std::string& output, std::string& error) {
     std::error_code failed;
     const fs::path target = fs::absolute(output, failed);
@@ -65,5 +85,30 @@ bool folderTakesFiles(const std::string& output, std::string& error) {
     }
     std::fclose(made);
     std::remove(probe.c_str());
+    return true;
+}
+
+bool pictureOutputIsSafe(const std::string& output, const std::vector<std::string>& images,
+                         const std::vector<std::string>& folders, bool recursive,
+                         std::string& error) {
+    if (!isWritableImageName(output)) {
+        error = "-o: " + writableImageRule(output);
+        return false;
+    }
+    if (const std::string input = inputNamed(output, images); !input.empty()) {
+        error =
+            "-o: " + output + " is one of the images read (" + input + "); choose another output";
+        return false;
+    }
+    if (const std::string folder = folderReadInto(output, folders, recursive); !folder.empty()) {
+        error = "-o: " + output + " would be written into " + folder +
+                ", whose images are read (--dir): the next run would read it as a texture; "
+                "write it elsewhere";
+        return false;
+    }
+    if (!folderTakesFiles(output, error)) {
+        error = "-o: " + error;
+        return false;
+    }
     return true;
 }

@@ -40,10 +40,10 @@ void tell(const std::string& file, const std::string& reason) {
     if (line.empty()) {
         line = "no reason given";
     }
-    unreadable().insert(file);
-    std::fprintf(UserErrors(),
-                 "quiltra: warning: image \"%s\" cannot be read (%s); it shows as black\n",
-                 file.c_str(), line.c_str());
+    if (!unreadable().insert(file).second) {
+        return;
+    }
+    TellWarning("image \"" + file + "\" cannot be read (" + line + "); it shows as black");
 }
 
 } // namespace
@@ -55,4 +55,8 @@ void WatchUnreadableImages() {
 bool IsUnreadableImage(const std::string& file) {
     std::lock_guard<HostLock> held(lock);
     return unreadable().count(file) > 0;
+}
+
+void TellUnreadableImage(const std::string& file, const std::string& reason) {
+    tell(file, reason);
 }

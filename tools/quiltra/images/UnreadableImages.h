@@ -11,3 +11,5 @@
 void WatchUnreadableImages();
 // Whether the host has told of the file.
 bool IsUnreadableImage(const std::string& file);
+// An image the tool found it cannot read itself, told as the host's are.
+void TellUnreadableImage(const std::string& file, const std::string& reason);

@@ -28,6 +28,11 @@ function report(message, failed = false) {
   status.classList.toggle('failed', failed);
 }
 
+// A picture's own setting (scene, view, size), set or by default.
+function pictureSetting(name) {
+  return editor.settings[name] ?? editor.session.defaults[name];
+}
+
 // Every parameter's value as the map holds it: the one set, or a new map's,
 // the key being the scene's own where none is set.
 function effectiveValues() {
@@ -35,7 +40,7 @@ function effectiveValues() {
   for (const parameter of editor.session.parameters) {
     values[parameter.flag] = parameter.value;
   }
-  values['rnd-by'] = editor.session.sceneKeys[editor.settings.scene];
+  values['rnd-by'] = editor.session.sceneKeys[pictureSetting('scene')];
   return { ...values, ...editor.settings.parameters };
 }
 
@@ -54,9 +59,9 @@ function setParameter(flag, value) {
 }
 
 function showSettings() {
-  $('scene').value = editor.settings.scene;
-  $('view').value = editor.settings.view;
-  $('size').value = editor.settings.size;
+  $('scene').value = pictureSetting('scene');
+  $('view').value = pictureSetting('view');
+  $('size').value = pictureSetting('size');
   editor.images.show(editor.settings.images);
   editor.rollout.show(effectiveValues());
 }
@@ -118,7 +123,7 @@ function wire() {
     const side = editor.session.limits.pictureSide;
     if (!match || +match[1] < 1 || +match[2] < 1 || +match[1] > side || +match[2] > side) {
       report(`The size is WIDTHxHEIGHT, each from 1 to ${side}`, true);
-      e.target.value = editor.settings.size;
+      e.target.value = pictureSetting('size');
       return;
     }
     editor.settings.size = size;
@@ -177,7 +182,7 @@ async function start() {
   editor.preview = new Preview(
     { picture: $('picture'), sheet: $('sheet'), status: $('picture-status'), tile: $('tile'),
       showPreview: $('show-preview') },
-    settingsNow, (seed) => setParameter('seed', seed), report);
+    settingsNow, editor.session.defaults, (seed) => setParameter('seed', seed), report);
   editor.images.setAvailable(editor.session.images);
   showSettings();
   wire();

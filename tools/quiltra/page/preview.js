@@ -6,7 +6,9 @@
 import { request, requestJson, RequestFailed } from './api.js';
 
 export class Preview {
-  constructor(elements, settingsNow, takeSeed, report) {
+  // defaults: the picture's settings where the page's settings leave them out.
+  constructor(elements, settingsNow, defaults, takeSeed, report) {
+    this.defaults = defaults;
     this.picture = elements.picture;
     this.sheet = elements.sheet;
     this.status = elements.status;
@@ -50,6 +52,15 @@ export class Preview {
     }
   }
 
+  // A picture's own setting, set or by default.
+  setting(settings, name) {
+    return settings[name] ?? this.defaults[name];
+  }
+
+  size(settings) {
+    return this.setting(settings, 'size').split('x').map(Number);
+  }
+
   show(bytes, kind, change, settings, took) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     const old = this.picture.src;
@@ -59,17 +70,18 @@ export class Preview {
       this.picture.dataset.change = String(change);
       this.shown = { change, kind, bytes, settings };
     };
-    const [width, height] = settings.size.split('x').map(Number);
+    const [width, height] = this.size(settings);
     this.picture.style.width = `${width}px`;
     this.picture.style.aspectRatio = `${width} / ${height}`;
     this.picture.src = url;
     this.status.textContent = `${kind === 'coarse' ? 'Coarse picture' : 'Picture'} of ` +
-      `${settings.size}, ${settings.scene}, ${settings.view}: ${Math.round(took)} ms`;
+      `${this.setting(settings, 'size')}, ${this.setting(settings, 'scene')}, ` +
+      `${this.setting(settings, 'view')}: ${Math.round(took)} ms`;
   }
 
   async clickTile(event) {
     const settings = this.settingsNow();
-    const [width, height] = settings.size.split('x').map(Number);
+    const [width, height] = this.size(settings);
     const box = this.picture.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * width / box.width);
     const y = Math.floor((event.clientY - box.top) * height / box.height);

@@ -1,35 +1,25 @@
 #pragma once
 
-#include "host/TimeValue.h"
-#include "shading/ColorVariation.h"
+#include "shading/KeyPick.h"
 
 #include <cstdint>
 
-class IParamBlock2;
+class Texmap;
 
-// Which entry of the map's table a key gets, and with which tint.
-struct KeyPick {
-    std::uint32_t key = 0;
-    int pick = -1;             // index in the table; -1 for an empty table
-    float gamma = 1.0f;        // the exponent red, green and blue are raised to
-    float hue = 0.0f;          // the shift, in degrees
-    float saturation = 100.0f; // the scale, in percent
-};
-
-// The picks of one map as its shading makes them: the generator seeded from
-// the key and the seed, its first draw choosing among the table's entries
-// (none for an empty table), the next three drawing gamma, hue and
-// saturation in that order.
-class KeyPicker {
+// Which entry of a map's table each key gets, and with which tint: the
+// plug-in's own draws (shading/KeyPick.h) over the fields the map's last
+// update left for shading, which the map gives through its interface
+// I_SHADING_FIELDS. Holds for as long as the map lives unchanged.
+class MapPicks {
   public:
-    // The map's values at t, read from its parameter block, for a table of
-    // entryCount entries.
-    KeyPicker(IParamBlock2& block, TimeValue t, int entryCount);
+    // Known() is false for a map that gives no shading fields.
+    explicit MapPicks(Texmap& map);
 
+    bool Known() const { return fields != nullptr; }
+    // The number of entries the picks choose among.
+    int EntryCount() const;
     KeyPick For(std::uint32_t key) const;
 
   private:
-    std::uint32_t seed = 0;
-    int entries = 0;
-    ColorVariation variation{};
+    const ShadingFields* fields = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "host/ParamMap2.h"
 #include "host/Texmap.h"
 #include "resources/ResourceIds.h"
+#include "tools/quiltra/images/ImageNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +31,7 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
     const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
     const bool oneFolder =
         std::all_of(files.begin(), files.end(), [&folder](const std::string& file) {
-            return std::filesystem::path(file).parent_path() == folder;
+            return std::filesystem::path(file).parent_path() == folder && openFilesTakes(file);
         });
     if (oneFolder) {
         IMtlParams editor;

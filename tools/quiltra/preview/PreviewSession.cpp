@@ -1,192 +1,156 @@
 #include "tools/quiltra/preview/PreviewSession.h"
 
 #include "host/DialogManager.h"
-#include "host/IParamBlock2.h"
 #include "host/ParamMap2.h"
 #include "host/Texmap.h"
 #include "resources/ResourceIds.h"
-#include "tools/quiltra/plugin/MapTable.h"
-#include "tools/quiltra/plugin/PluginSession.h"
-#include "tools/quiltra/preview/ShadingPass.h"
+#include "tools/quiltra/plugin/PictureMap.h"
+#include "tools/quiltra/preview/SharedWork.h"
 #include "tools/quiltra/render/ContactSheet.h"
 #include "tools/quiltra/render/LabelFont.h"
 #include "tools/quiltra/scene/Camera.h"
+#include "tools/quiltra/scene/SampleKeys.h"
 #include "tools/quiltra/scene/SceneLight.h"
 #include "tools/quiltra/scene/SceneStage.h"
+#include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/SceneSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 
 namespace {
 
-// The relief the map's bump stands for between black and white, as render
-// takes it unless told.
-constexpr double kDefaultBump = 0.004;
-constexpr const char* kKeyParameter = "rnd-by";
-constexpr const char* kSeedParameter = "seed";
 // The coarse picture's pixels, each way, per pixel of the full one.
 constexpr int kCoarseness = 4;
-
-TimeValue timeOf(const PreviewSettings& settings) {
-    return settings.frame * GetTicksPerFrame();
-}
+// The map's parameters that the sub-maps' results depend on.
+const char* const kSubMapParameters[] = {"filtering", "blur"};
+constexpr TimeValue kPictureTime = 0;
 
 } // namespace
 
 bool PreviewSession::Key::operator<(const Key& other) const {
-    return std::tie(scene, flat, width, height) <
-           std::tie(other.scene, other.flat, other.width, other.height);
+    return std::tie(scene, view, width, height) <
+           std::tie(other.scene, other.view, other.width, other.height);
 }
 
 PreviewSession::PreviewSession(const PluginSession& p, const MapParameters& m, int threadCount)
-    : plugin(p), parameters(m), threads(threadCount) {
-    if (Texmap* fresh = plugin.NewMap()) {
-        for (const std::string& name : parameters.Names()) {
-            defaults.emplace_back(name, parameters.Text(*fresh->GetParamBlock(0), 0, name));
+    : plugin(p), parameters(m), threads(threadCount) {}
+
+PreviewSession::~PreviewSession() = default;
+
+// The map as the settings make it: made again when the images changed, else
+// every parameter that differs set, an unset one to a new map's value.
+bool PreviewSession::prepare(const PictureSettings& settings) {
+    const std::vector<std::string> wanted = settings.images.value_or(std::vector<std::string>());
+    const RandomizeBy sceneKey = sceneEntry(settings.Scene()).key;
+    if (!map || wanted != images) {
+        map.reset();
+        map = PictureMap::Make(plugin, parameters, settings, wanted, &sceneKey);
+        if (!map) {
+            return false;
         }
-        fresh->DeleteMe();
-    }
-}
-
-PreviewSession::~PreviewSession() {
-    if (map) {
-        map->DeleteMe();
-    }
-}
-
-TileKey PreviewSession::keyOf(const PreviewSettings& settings) const {
-    for (const auto& [name, text] : settings.parameters) {
-        if (name == kKeyParameter) {
-            if (const auto key = parseTileKey(text)) {
-                return *key;
+        images = wanted;
+        ++tableGeneration;
+    } else {
+        IParamBlock2& block = *map->Map().GetParamBlock(0);
+        for (const Setting& setting : parameters.Settings()) {
+            const std::string value = settings.IsSet(setting.name) ? *settings.Value(setting.name)
+                                      : setting.name == kKeyParameter ? keyName(sceneKey)
+                                                                      : setting.defaultText;
+            if (!value.empty() && value != parameters.Text(block, kPictureTime, setting.name)) {
+                map->Set(setting.name, value);
             }
         }
     }
-    return TileScene(settings.scene).DefaultKey();
-}
-
-// The map as the settings make it: its table refilled when the images
-// changed, every value set, and updated.
-void PreviewSession::prepare(const PreviewSettings& settings) {
-    const TimeValue t = timeOf(settings);
-    if (!map || settings.images != images) {
-        if (map) {
-            map->DeleteMe();
-        }
-        map = plugin.NewMap();
-        if (!map) {
-            return;
-        }
-        fillTable(*map, settings.images, t);
-        ++tableGeneration;
-        images = settings.images;
-        table = tableFiles(*map, t);
+    std::string stamp = std::to_string(tableGeneration);
+    for (const char* name : kSubMapParameters) {
+        stamp += " " + parameters.Text(*map->Map().GetParamBlock(0), kPictureTime, name);
     }
-    IParamBlock2& block = *map->GetParamBlock(0);
-    std::string ignored; // the settings were checked as they came
-    std::string stamp = std::to_string(tableGeneration) + " " + std::to_string(settings.frame) +
-                        " " + std::to_string(settings.imageSize.value_or(0.0));
-    for (const auto& [name, text] : defaults) {
-        const auto given = std::find_if(settings.parameters.begin(), settings.parameters.end(),
-                                        [&](const auto& p) { return p.first == name; });
-        const std::string value = given != settings.parameters.end() ? given->second
-                                  : name == kKeyParameter            ? tileKeyName(keyOf(settings))
-                                                                     : text;
-        parameters.SetText(block, t, name, value, ignored);
-        if (name == "filtering" || name == "blur") {
-            stamp += " " + value;
-        }
-    }
-    Interval valid = FOREVER;
-    map->Update(t, valid);
     if (stamp != memoStamp) {
         memoStamp = stamp;
         for (auto& [key, kept] : pictures) {
             kept.memo.assign(kept.memo.size(), SubMapMemo());
         }
     }
+    if (!spans || spansWidth != settings.ImageSize()) {
+        spansWidth = settings.ImageSize();
+        spans = std::make_unique<ImageSpans>(spansWidth);
+        // The images lie otherwise on the tiles: the sub-maps' results change.
+        for (auto& [key, kept] : pictures) {
+            kept.memo.assign(kept.memo.size(), SubMapMemo());
+        }
+    }
+    return true;
 }
 
-PreviewSession::KeptPicture& PreviewSession::pictureFor(const PreviewSettings& settings, int width,
+PreviewSession::KeptPicture& PreviewSession::pictureFor(const PictureSettings& settings, int width,
                                                         int height) {
-    const Key key{settings.scene, settings.flat, width, height};
+    const View view = settings.ViewOf();
+    const Key key{settings.Scene(), view, width, height};
     KeptPicture& kept = pictures[key];
-    if (!kept.geometry) {
-        const TileScene scene(settings.scene);
-        if (settings.flat) {
-            const OrthographicCamera camera(scene, width, height);
-            kept.geometry =
-                std::make_unique<PictureGeometry>(scene, camera, false, width, height, threads);
-        } else {
-            const PerspectiveCamera camera(stageOf(scene), width, height);
-            kept.geometry =
-                std::make_unique<PictureGeometry>(scene, camera, true, width, height, threads);
-        }
-        kept.memo.assign(kept.geometry->SampleCount(), SubMapMemo());
+    if (kept.camera) {
+        return kept;
     }
+    const TileScene scene(key.scene);
+    if (view == View::flat) {
+        kept.camera = std::make_unique<OrthographicCamera>(scene, width, height);
+    } else {
+        kept.camera = std::make_unique<PerspectiveCamera>(stageOf(scene), width, height);
+    }
+    const PictureFrame frame{&scene, kept.camera.get(), width, height, view != View::flat};
+    KeptGeometry& geometry = kept.geometry;
+    geometry.width = width;
+    geometry.rows.resize(static_cast<std::size_t>(height));
+    std::atomic<int> nextRow{0};
+    runSharedWork(threads, [&] {
+        GeometryPass pass(frame);
+        for (int y = nextRow++; y < height; y = nextRow++) {
+            pass.Row(y, geometry.rows[static_cast<std::size_t>(y)]);
+        }
+    });
+    for (const RowGeometry& row : geometry.rows) {
+        geometry.rowStarts.push_back(geometry.sampleCount);
+        geometry.sampleCount += row.samples.size();
+    }
+    kept.memo.assign(geometry.sampleCount, SubMapMemo());
     return kept;
 }
 
-// How each tile's image lies on it: the image's width across, and as high
-// as its shape makes it; square where it cannot be read.
-std::vector<ImageSpan> PreviewSession::spansFor(const PreviewSettings& settings,
-                                                const TileScene& scene, TileKey key) {
-    const float imageWidth = static_cast<float>(
-        settings.imageSize ? *settings.imageSize : static_cast<double>(scene.DefaultImageWidth()));
-    const KeyPicker picker(*map->GetParamBlock(0), timeOf(settings),
-                           static_cast<int>(table.size()));
-    std::vector<ImageSpan> spans;
-    for (const SceneTile& tile : scene.Tiles()) {
-        ImageSpan span{imageWidth, imageWidth};
-        const int pick = picker.For(tile.KeyBy(key)).pick;
-        if (pick >= 0) {
-            const std::string& file = table[static_cast<std::size_t>(pick)];
-            auto known = shapes.find(file);
-            if (known == shapes.end()) {
-                known = shapes.emplace(file, readImageShape(file)).first;
-            }
-            if (const auto& shape = known->second) {
-                span.height = imageWidth * static_cast<float>(shape->height) /
-                              static_cast<float>(shape->width);
-            }
-        }
-        spans.push_back(span);
-    }
-    return spans;
-}
-
-std::optional<std::vector<float>> PreviewSession::shade(const PreviewSettings& settings, int width,
+std::optional<std::vector<float>> PreviewSession::shade(const PictureSettings& settings, int width,
                                                         int height,
                                                         const std::function<bool()>& stop) {
     KeptPicture& kept = pictureFor(settings, width, height);
-    const TileScene scene(settings.scene);
+    const TileScene scene(settings.Scene());
     std::optional<SceneLight> light;
-    if (!settings.flat) {
+    if (settings.ViewOf() != View::flat) {
         light.emplace(stageOf(scene), scene);
     }
-    ShadingInputs inputs;
-    inputs.scene = &scene;
-    inputs.map = map;
-    inputs.light = light ? &*light : nullptr;
-    inputs.spans = spansFor(settings, scene, keyOf(settings));
-    inputs.bumpDepth = static_cast<float>(settings.bump.value_or(kDefaultBump));
-    inputs.memo = &kept.memo;
-    const TimeValue t = timeOf(settings);
-    map->RenderBegin(t, 0);
-    auto pixels = shadePicture(*kept.geometry, inputs, threads, stop);
-    map->RenderEnd(t);
+    std::vector<std::string> fileOfTile;
+    for (const SceneTile& tile : scene.Tiles()) {
+        fileOfTile.push_back(choiceOfTile(*map, tile).file);
+    }
+    PictureShading shading;
+    shading.scene = &scene;
+    shading.map = &map->Map();
+    shading.spans = spans->Of(fileOfTile);
+    shading.light = light ? &*light : nullptr;
+    shading.bumpDepth = settings.Bump();
+    map->Map().RenderBegin(kPictureTime, 0);
+    auto pixels = shadeKeptGeometry(kept.geometry, shading, kept.memo, threads, stop);
+    map->Map().RenderEnd(kPictureTime);
     return pixels;
 }
 
-std::optional<PreviewPicture> PreviewSession::Render(const PreviewSettings& settings, bool coarse,
+std::optional<PreviewPicture> PreviewSession::Render(const PictureSettings& settings, bool coarse,
                                                      const std::function<bool()>& stop) {
-    prepare(settings);
-    if (!map) {
+    if (!prepare(settings)) {
         return std::nullopt;
     }
+    const PictureSize size = settings.Size();
     PreviewPicture picture;
-    picture.width = coarse ? std::max(1, settings.width / kCoarseness) : settings.width;
-    picture.height = coarse ? std::max(1, settings.height / kCoarseness) : settings.height;
+    picture.width = coarse ? std::max(1, size.width / kCoarseness) : size.width;
+    picture.height = coarse ? std::max(1, size.height / kCoarseness) : size.height;
     auto pixels = shade(settings, picture.width, picture.height, stop);
     if (!pixels) {
         return std::nullopt;
@@ -195,54 +159,52 @@ std::optional<PreviewPicture> PreviewSession::Render(const PreviewSettings& sett
     return picture;
 }
 
-std::optional<TileReport> PreviewSession::TileAt(const PreviewSettings& settings, int x, int y) {
-    if (x < 0 || y < 0 || x >= settings.width || y >= settings.height) {
+std::optional<TileReport> PreviewSession::TileAt(const PictureSettings& settings, int x, int y) {
+    const PictureSize size = settings.Size();
+    if (x < 0 || y < 0 || x >= size.width || y >= size.height || !prepare(settings)) {
         return std::nullopt;
     }
-    prepare(settings);
-    if (!map) {
+    const KeptPicture& kept = pictureFor(settings, size.width, size.height);
+    const TileScene scene(settings.Scene());
+    const auto at = kept.camera->At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    const SceneTile* tile =
+        at && scene.Contains(at->x, at->y) ? scene.TileAt(at->x, at->y) : nullptr;
+    if (!tile) {
         return std::nullopt;
     }
-    const int shown =
-        pictureFor(settings, settings.width, settings.height).geometry->ShownAtCentre(x, y);
-    if (shown < 0) {
-        return std::nullopt;
-    }
-    const TileScene scene(settings.scene);
-    TileReport report;
-    const SceneTile& tile = scene.Tiles()[static_cast<std::size_t>(shown)];
-    const KeyPicker picker(*map->GetParamBlock(0), timeOf(settings),
-                           static_cast<int>(table.size()));
-    report.pick = picker.For(tile.KeyBy(keyOf(settings)));
-    report.file = report.pick.pick >= 0 ? table[static_cast<std::size_t>(report.pick.pick)] : "";
-    report.tile = tile;
-    return report;
+    return TileReport{*tile, choiceOfTile(*map, *tile)};
 }
 
-std::optional<SeedSheet> PreviewSession::Sheet(const PreviewSettings& settings,
+std::optional<SeedSheet> PreviewSession::Sheet(const PictureSettings& settings,
                                                const std::vector<std::uint32_t>& seeds,
                                                int cellWidth, const std::function<bool()>& stop) {
-    prepare(settings);
-    if (!map || seeds.empty()) {
+    if (seeds.empty() || !prepare(settings)) {
         return std::nullopt;
     }
+    const PictureSize size = settings.Size();
     SeedSheet sheet;
     sheet.seeds = seeds;
     sheet.cellWidth = cellWidth;
-    sheet.cellHeight = std::max(1, cellWidth * settings.height / settings.width);
+    sheet.cellHeight = std::max(1, cellWidth * size.height / size.width);
     const ContactSheet layout(static_cast<int>(seeds.size()), sheet.cellWidth, sheet.cellHeight);
-    sheet.gap = 4;
-    sheet.columns = (layout.Width() - sheet.gap) / (sheet.cellWidth + sheet.gap);
+    // The columns and the gap that give the sheet its width and height.
+    const int count = static_cast<int>(seeds.size());
+    for (int columns = 1; columns <= count && sheet.columns == 0; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        const int gaps = layout.Width() - columns * sheet.cellWidth;
+        const int gap = gaps / (columns + 1);
+        if (gaps == gap * (columns + 1) &&
+            layout.Height() == rows * sheet.cellHeight + (rows + 1) * gap) {
+            sheet.columns = columns;
+            sheet.gap = gap;
+        }
+    }
     sheet.picture.width = layout.Width();
     sheet.picture.height = layout.Height();
     sheet.picture.pixels = layout.Blank();
-    PreviewSettings each = settings;
-    each.parameters.erase(std::remove_if(each.parameters.begin(), each.parameters.end(),
-                                         [](const auto& p) { return p.first == kSeedParameter; }),
-                          each.parameters.end());
-    each.parameters.emplace_back(kSeedParameter, "");
+    PictureSettings each = settings;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
-        each.parameters.back().second = std::to_string(seeds[i]);
+        each.Set(kSeedParameter, std::to_string(seeds[i]));
         prepare(each);
         auto pixels = shade(each, sheet.cellWidth, sheet.cellHeight, stop);
         if (!pixels) {
@@ -256,31 +218,14 @@ std::optional<SeedSheet> PreviewSession::Sheet(const PreviewSettings& settings,
     return sheet;
 }
 
-RenderSettings PreviewSession::ToSave(const PreviewSettings& settings) {
-    prepare(settings);
-    RenderSettings saved;
-    saved.scene = sceneName(settings.scene);
-    saved.view = settings.flat ? "flat" : "perspective";
-    saved.size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
-    saved.frame = settings.frame;
-    saved.imageSize = settings.imageSize;
-    saved.bump = settings.bump.value_or(kDefaultBump);
-    saved.images = settings.images;
-    for (const auto& [name, text] : defaults) {
-        saved.parameters.emplace_back(
-            name, map ? parameters.Text(*map->GetParamBlock(0), timeOf(settings), name) : text);
-    }
-    return saved;
-}
-
 void PreviewSession::ReloadFiles() {
-    shapes.clear();
+    spans.reset();
     ++tableGeneration;
     if (!map) {
         return;
     }
     IMtlParams editor;
-    ParamDlg* dialog = map->CreateParamDlg(nullptr, &editor);
+    ParamDlg* dialog = map->Map().CreateParamDlg(nullptr, &editor);
     auto* rollouts = static_cast<IAutoMParamDlg*>(dialog);
     if (rollouts && rollouts->NumDlgs() > 0) {
         SendMessageA(rollouts->GetMap(0)->GetHWnd(), WM_COMMAND,

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "host/TimeValue.h"
-#include "tools/quiltra/images/ImageShape.h"
-#include "tools/quiltra/plugin/MapPicks.h"
-#include "tools/quiltra/preview/PictureGeometry.h"
-#include "tools/quiltra/preview/PreviewSettings.h"
-#include "tools/quiltra/preview/SubMapMemo.h"
-#include "tools/quiltra/render/TileSample.h"
-#include "tools/quiltra/settings/MapParameters.h"
-#include "tools/quiltra/settings/SettingsFile.h"
+#include "tools/quiltra/plugin/KeyChoice.h"
+#include "tools/quiltra/preview/MemoShading.h"
+#include "tools/quiltra/render/ImageSpans.h"
+#include "tools/quiltra/scene/TileScene.h"
+#include "tools/quiltra/scene/Views.h"
+#include "tools/quiltra/settings/PictureSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +15,10 @@
 #include <string>
 #include <vector>
 
+class MapParameters;
+class PictureCamera;
+class PictureMap;
 class PluginSession;
-class Texmap;
 
 // A rendered picture: red, green and blue floats, top row first.
 struct PreviewPicture {
@@ -31,8 +30,7 @@ struct PreviewPicture {
 // What a tile of the picture shows, as picks reports it.
 struct TileReport {
     SceneTile tile;
-    KeyPick pick;
-    std::string file; // empty for an empty table
+    KeyChoice choice;
 };
 
 // Seeds side by side, and where each lies on the sheet.
@@ -46,11 +44,12 @@ struct SeedSheet {
 };
 
 // The live preview of one map: the map made by the plug-in and kept between
-// renders, its table refilled only when the images change, and the
-// geometry of each picture size kept while the scene and the view stay, so
-// that a change of the map's values shades the picture again and does
-// nothing else. The picture is the one render gives for the same settings.
-// Not for use by two threads at once.
+// renders, made again only when the images change; the geometry of each
+// picture kept while the scene, the view and the size stay; and each
+// sample's sub-map results kept while the sub-maps stay, so that a change of
+// the map's tint shades the picture again and does nothing else. The
+// picture is the one render gives for the same settings. The settings'
+// images are the table's, in order. Not for use by two threads at once.
 class PreviewSession {
   public:
     PreviewSession(const PluginSession& plugin, const MapParameters& parameters, int threadCount);
@@ -59,60 +58,50 @@ class PreviewSession {
     PreviewSession& operator=(const PreviewSession&) = delete;
 
     // The picture of the settings at their size, or at a quarter of it each
-    // way (coarse: at least one pixel); none when stop answered true first.
-    std::optional<PreviewPicture> Render(const PreviewSettings& settings, bool coarse,
+    // way (coarse: at least one pixel); none when stop answered true first,
+    // or when the host cannot make a map.
+    std::optional<PreviewPicture> Render(const PictureSettings& settings, bool coarse,
                                          const std::function<bool()>& stop);
     // What the centre of pixel (x, y) of the full picture shows; none for a
     // joint, the background or a point outside the picture.
-    std::optional<TileReport> TileAt(const PreviewSettings& settings, int x, int y);
+    std::optional<TileReport> TileAt(const PictureSettings& settings, int x, int y);
     // The scene under each seed, each picture cellWidth wide and of the
-    // settings' shape, labelled with its seed.
-    std::optional<SeedSheet> Sheet(const PreviewSettings& settings,
+    // settings' shape, labelled with its seed, as render's sheets are.
+    std::optional<SeedSheet> Sheet(const PictureSettings& settings,
                                    const std::vector<std::uint32_t>& seeds, int cellWidth,
                                    const std::function<bool()>& stop);
-    // The settings as render --save writes them: every parameter's value,
-    // the picture's size, view and bump.
-    RenderSettings ToSave(const PreviewSettings& settings);
     // The rollout's "Reload files": every bitmap of the table reads its file
     // again, and the images' shapes are read anew.
     void ReloadFiles();
 
-    // The table's files as the map holds them.
-    const std::vector<std::string>& Table() const { return table; }
-    // What a new map holds, by flag name, as the user types it.
-    const std::vector<std::pair<std::string, std::string>>& Defaults() const { return defaults; }
-
   private:
     struct Key {
         SceneKind scene;
-        bool flat;
+        View view;
         int width, height;
         bool operator<(const Key& other) const;
     };
-    void prepare(const PreviewSettings& settings);
-    // A picture's geometry, and what its samples' sub-maps gave them.
+    // A picture's camera and geometry, and what its samples' sub-maps gave.
     struct KeptPicture {
-        std::unique_ptr<PictureGeometry> geometry;
+        std::unique_ptr<PictureCamera> camera;
+        KeptGeometry geometry;
         std::vector<SubMapMemo> memo;
     };
-    KeptPicture& pictureFor(const PreviewSettings& settings, int width, int height);
-    std::vector<ImageSpan> spansFor(const PreviewSettings& settings, const TileScene& scene,
-                                    TileKey key);
-    std::optional<std::vector<float>> shade(const PreviewSettings& settings, int width, int height,
+    bool prepare(const PictureSettings& settings);
+    KeptPicture& pictureFor(const PictureSettings& settings, int width, int height);
+    std::optional<std::vector<float>> shade(const PictureSettings& settings, int width, int height,
                                             const std::function<bool()>& stop);
-    TileKey keyOf(const PreviewSettings& settings) const;
 
     const PluginSession& plugin;
     const MapParameters& parameters;
     int threads;
-    Texmap* map = nullptr;
-    std::vector<std::string> images; // what the table was filled from
-    std::vector<std::string> table;
-    std::vector<std::pair<std::string, std::string>> defaults;
+    std::unique_ptr<PictureMap> map;
+    std::vector<std::string> images; // what the map's table was filled from
     std::map<Key, KeptPicture> pictures;
+    std::unique_ptr<ImageSpans> spans;
+    float spansWidth = 0.0f;
     // What the sub-maps' results depend on besides the samples: the memos
     // are forgotten when it changes.
     std::string memoStamp;
     unsigned tableGeneration = 0;
-    std::map<std::string, std::optional<ImageShape>> shapes;
 };

@@ -28,7 +28,16 @@ constexpr const char* kNowhere = "/dev/null";
 
 namespace {
 std::FILE* userErrors = nullptr;
+std::string prefix = "quiltra: ";
+
+void tell(const std::string& line) {
+    // One write, so that lines of several threads do not mix.
+    const std::string whole = prefix + line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), UserErrors());
+    std::fflush(UserErrors());
 }
+
+} // namespace
 
 void KeepLibraryMessagesFromUser() {
     if (userErrors) {
@@ -64,4 +73,16 @@ void KeepLibraryMessagesFromUser() {
 
 std::FILE* UserErrors() {
     return userErrors ? userErrors : stderr;
+}
+
+void NameCommandInMessages(const std::string& command) {
+    prefix = "quiltra " + command + ": ";
+}
+
+void TellError(const std::string& text) {
+    tell(text);
+}
+
+void TellWarning(const std::string& text) {
+    tell("warning: " + text);
 }

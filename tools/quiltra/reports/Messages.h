@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The tool's own lines for the user, on stderr. While reading damaged files
 // the image library, and the codec libraries under it, print complaints of
@@ -14,3 +15,10 @@ void KeepLibraryMessagesFromUser();
 
 // The user's stderr.
 std::FILE* UserErrors();
+
+// Every error and warning the tool gives, one line each on the user's
+// stderr: "quiltra COMMAND: what went wrong", "quiltra COMMAND: warning:
+// what was done instead". The command is the one running, once named.
+void NameCommandInMessages(const std::string& command);
+void TellError(const std::string& text);
+void TellWarning(const std::string& text);

@@ -17,10 +17,16 @@ ProgressBar::ProgressBar(const char* w, long t, bool quiet)
       start(std::chrono::steady_clock::now()), lastDrawn(start) {}
 
 ProgressBar::~ProgressBar() {
+    Finish();
+}
+
+void ProgressBar::Finish() {
     if (shown) {
         draw(total);
         std::fputc('\n', UserErrors());
     }
+    shown = false;
+    enabled = false;
 }
 
 void ProgressBar::Advance(long done) {

@@ -14,6 +14,9 @@ class ProgressBar {
     void Advance(long done);
     // Redraws when due; called by one thread only.
     void Show();
+    // Ends the bar, complete, on a line of its own, before what follows it
+    // is printed; it shows no more.
+    void Finish();
 
   private:
     void draw(long done);

@@ -9,6 +9,9 @@
 namespace {
 // The part of the picture's width and height left free on each side.
 constexpr float kMargin = 0.03f;
+// The shape of the picture the perspective stages are framed for.
+constexpr float kStageWidth = 4.0f;
+constexpr float kStageHeight = 3.0f;
 } // namespace
 
 OrthographicCamera::OrthographicCamera(const TileScene& scene, int pictureWidth,
@@ -57,9 +60,19 @@ PerspectiveCamera::PerspectiveCamera(const SceneStage& stage, int pictureWidth, 
     }
     centreRight = 0.5f * (low[0] + high[0]);
     centreUp = 0.5f * (low[1] + high[1]);
+    // The framed points are fitted to a picture of the stages' own shape,
+    // 4:3; a picture of another shape is the middle of the smallest such
+    // picture around it, so that the scene fills it as it fills that one.
+    float framedWidth = 2.0f * halfWidth;
+    float framedHeight = 2.0f * halfHeight;
+    if (framedWidth * kStageHeight < framedHeight * kStageWidth) {
+        framedWidth = framedHeight * kStageWidth / kStageHeight;
+    } else {
+        framedHeight = framedWidth * kStageHeight / kStageWidth;
+    }
     const float framed = 1.0f - 2.0f * kMargin;
-    unitsPerPixel = std::max((high[0] - low[0]) / (2.0f * halfWidth * framed),
-                             (high[1] - low[1]) / (2.0f * halfHeight * framed));
+    unitsPerPixel = std::max((high[0] - low[0]) / (framedWidth * framed),
+                             (high[1] - low[1]) / (framedHeight * framed));
 }
 
 std::optional<ScenePosition> PerspectiveCamera::At(float px, float py) const {

@@ -52,8 +52,10 @@ class OrthographicCamera : public PictureCamera {
 // A pinhole camera at the stage's eye, looking at its target with its up kept
 // up. The picture's frame is shifted and scaled within the camera's view (as
 // a view camera's lens is shifted) so that the stage's framed points just fit
-// it, with a small margin: the view's direction, not the frame, sets how the
-// scene leans.
+// a 4:3 frame, with a small margin: the view's direction, not the frame, sets
+// how the scene leans. A taller picture shows the middle of the 4:3 picture
+// of its height, a wider one the middle of that of its width, so that the
+// scene fills every shape as it fills 4:3.
 class PerspectiveCamera : public PictureCamera {
   public:
     PerspectiveCamera(const SceneStage& stage, int pictureWidth, int pictureHeight);

@@ -56,56 +56,44 @@ void identify(SceneKind kind, SceneTile& tile, int number) {
 
 } // namespace
 
-std::optional<SceneKind> parseSceneKind(const std::string& name) {
-    for (SceneKind kind : {SceneKind::planks, SceneKind::bricks, SceneKind::grid}) {
-        if (name == sceneName(kind)) {
-            return kind;
+const std::vector<SceneEntry>& scenes() {
+    static const std::vector<SceneEntry> all = {
+        {SceneKind::planks, "planks", "boards",
+         "a floor of boards in staggered rows, each board its own object", kRandomizeByObject},
+        {SceneKind::bricks, "bricks", "bricks",
+         "a wall of bricks, one object, each brick its own face, each row its own material ID",
+         kRandomizeByFace},
+        {SceneKind::grid, "grid", "squares",
+         "a floor of squares, one object, each square its own face and material ID",
+         kRandomizeByMaterial},
+    };
+    return all;
+}
+
+const SceneEntry& sceneEntry(SceneKind kind) {
+    for (const SceneEntry& entry : scenes()) {
+        if (entry.kind == kind) {
+            return entry;
+        }
+    }
+    return scenes().front();
+}
+
+std::optional<SceneKind> sceneNamed(const std::string& name) {
+    for (const SceneEntry& entry : scenes()) {
+        if (name == entry.name) {
+            return entry.kind;
         }
     }
     return std::nullopt;
 }
 
-const char* sceneName(SceneKind kind) {
-    switch (kind) {
-    case SceneKind::planks:
-        return "planks";
-    case SceneKind::bricks:
-        return "bricks";
-    case SceneKind::grid:
-        break;
-    }
-    return "grid";
-}
-
-std::optional<TileKey> parseTileKey(const std::string& name) {
-    for (TileKey key : {TileKey::material, TileKey::object, TileKey::face}) {
-        if (name == tileKeyName(key)) {
-            return key;
-        }
-    }
-    return std::nullopt;
-}
-
-const char* tileKeyName(TileKey key) {
-    switch (key) {
-    case TileKey::material:
-        return "material";
-    case TileKey::object:
-        return "object";
-    case TileKey::face:
-        break;
-    }
-    return "face";
-}
-
-std::uint32_t SceneTile::KeyBy(TileKey key) const {
-    switch (key) {
-    case TileKey::material:
+std::uint32_t SceneTile::KeyBy(RandomizeBy key) const {
+    if (key == kRandomizeByMaterial) {
         return static_cast<std::uint32_t>(materialId);
-    case TileKey::object:
+    }
+    if (key == kRandomizeByObject) {
         return object;
-    case TileKey::face:
-        break;
     }
     return static_cast<std::uint32_t>(face);
 }
@@ -150,18 +138,6 @@ TileScene::TileScene(SceneKind k) : kind(k) {
         }
     }
     rowStarts.push_back(tiles.size());
-}
-
-TileKey TileScene::DefaultKey() const {
-    switch (kind) {
-    case SceneKind::planks:
-        return TileKey::object;
-    case SceneKind::bricks:
-        return TileKey::face;
-    case SceneKind::grid:
-        break;
-    }
-    return TileKey::material;
 }
 
 float TileScene::DefaultImageWidth() const {

@@ -1,28 +1,37 @@
 #pragma once
 
+#include "shading/ShadingFields.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The preview scenes: flat layouts of tiles on a plane, placed in scene units
-// (x to the right, y up; one unit is a metre), so that what a tile is and
-// which key it has never depend on the picture it is rendered into. Each
-// tile is one face of the scene's geometry, with the object, face number and
-// material ID that a renderer's shading sample on it would carry.
+// The scenes of the tool's pictures: flat layouts of tiles on a plane, placed
+// in scene units (x to the right, y up; one unit is a metre), so that what a
+// tile is and which key it has never depend on the picture it is rendered
+// into. Each tile is one face of the scene's geometry, with the object, face
+// number and material ID that a renderer's shading sample on it would carry.
 enum class SceneKind {
     planks, // a floor of boards in staggered rows, each board its own object
     bricks, // a wall that is one object, each brick a face, each row a material ID
     grid,   // squares of one object, each its own face and material ID
 };
 
-// What a sample's key is taken from: the map's "randomize by" choice, by name.
-enum class TileKey { material, object, face };
+struct SceneEntry {
+    SceneKind kind;
+    const char* name;
+    const char* tiles; // what its tiles are, in the plural: "boards"
+    const char* help;
+    // The key that varies from tile to tile, and so picks different images:
+    // the one a picture is keyed by unless told otherwise.
+    RandomizeBy key;
+};
 
-std::optional<SceneKind> parseSceneKind(const std::string& name);
-const char* sceneName(SceneKind kind);
-std::optional<TileKey> parseTileKey(const std::string& name);
-const char* tileKeyName(TileKey key);
+// Every scene, the default first.
+const std::vector<SceneEntry>& scenes();
+const SceneEntry& sceneEntry(SceneKind kind);
+std::optional<SceneKind> sceneNamed(const std::string& name);
 
 struct SceneTile {
     int row = 0;    // counted from the top, from 1
@@ -37,7 +46,8 @@ struct SceneTile {
     int face = 0;
     int materialId = 0;
 
-    std::uint32_t KeyBy(TileKey key) const;
+    // The tile's key, as the map takes it during a render.
+    std::uint32_t KeyBy(RandomizeBy key) const;
 };
 
 class TileScene {
@@ -45,9 +55,6 @@ class TileScene {
     explicit TileScene(SceneKind kind);
 
     SceneKind Kind() const { return kind; }
-    // The key that varies from tile to tile in this scene, and so picks
-    // different images: the one a render uses unless told otherwise.
-    TileKey DefaultKey() const;
 
     // The scene's extent: from (0, 0) to (Width(), Height()).
     float Width() const { return width; }

@@ -4,6 +4,8 @@
 #include "host/ClassDesc.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 #include "tools/quiltra/preview/PreviewSession.h"
+#include "tools/quiltra/reports/PicksReport.h"
+#include "tools/quiltra/scene/SampleKeys.h"
 #include "tools/quiltra/serve/AccessToken.h"
 #include "tools/quiltra/serve/EditorState.h"
 #include "tools/quiltra/serve/ImageUpload.h"
@@ -15,6 +17,7 @@
 #include "tools/quiltra/serve/SettingsText.h"
 #include "tools/quiltra/settings/KeyList.h"
 #include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/SceneSettings.h"
 #include "tools/quiltra/settings/SettingsFile.h"
 
 #include <algorithm>
@@ -30,7 +33,7 @@
 #include <httplib.h>
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -79,26 +82,10 @@ bool bodyWith(const httplib::Request& req, httplib::Response& res,
     return true;
 }
 
-std::string shortest(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
 // A tile as picks --json reports it.
 json tileJson(const TileReport& report) {
-    const SceneTile& tile = report.tile;
-    return json{{"row", tile.row},
-                {"column", tile.column},
-                {"object", tile.object},
-                {"face", tile.face},
-                {"material", tile.materialId},
-                {"key", report.pick.key},
-                {"pick", report.pick.pick},
-                {"file", report.file},
-                {"gamma", std::strtod(shortest(report.pick.gamma).c_str(), nullptr)},
-                {"hue", std::strtod(shortest(report.pick.hue).c_str(), nullptr)},
-                {"saturation", std::strtod(shortest(report.pick.saturation).c_str(), nullptr)}};
+    const json rows = json::parse(picksJson({PicksRow{&report.tile, report.choice}}, true));
+    return rows.at(0);
 }
 
 json imageJson(const ServedImage& image) {
@@ -111,12 +98,17 @@ struct EditorServer::Impl {
     Impl(const PluginSession& p, const MapParameters& m, ServeOptions o)
         : plugin(p), parameters(m), options(std::move(o)),
           folders(options.imageFolders, options.uploads), token(newAccessToken()),
-          session(p, m, options.threads) {}
+          session(p, m, options.threads) {
+        fileSettings = sceneSettings();
+        fileSettings.insert(fileSettings.end(), m.Settings().begin(), m.Settings().end());
+    }
 
     const PluginSession& plugin;
     const MapParameters& parameters;
     ServeOptions options;
     ServedFolders folders;
+    // Everything a settings file, and so the page, holds.
+    std::vector<Setting> fileSettings;
     std::string token;
     std::unique_ptr<RequestGuard> guard;
     PageFiles page;
@@ -134,7 +126,7 @@ struct EditorServer::Impl {
 
     void Routes();
     httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res);
-    bool Settings(const json& doc, httplib::Response& res, PreviewSettings& settings);
+    bool Settings(const json& doc, httplib::Response& res, PictureSettings& settings);
     void Picture(const httplib::Request& req, httplib::Response& res);
     void Sheet(const httplib::Request& req, httplib::Response& res);
     void Tile(const httplib::Request& req, httplib::Response& res);
@@ -198,9 +190,9 @@ httplib::Server::HandlerResponse EditorServer::Impl::Admit(const httplib::Reques
 }
 
 bool EditorServer::Impl::Settings(const json& doc, httplib::Response& res,
-                                  PreviewSettings& settings) {
+                                  PictureSettings& settings) {
     std::string error;
-    if (!readEditorState(doc, parameters, folders, options.limits, settings, error)) {
+    if (!readEditorState(doc, fileSettings, folders, options.limits, settings, error)) {
         answer(res, 400, error);
         return false;
     }
@@ -223,7 +215,7 @@ void EditorServer::Impl::Picture(const httplib::Request& req, httplib::Response&
         return;
     }
     json doc;
-    PreviewSettings settings;
+    PictureSettings settings;
     if (!bodyJson(req, res, doc) || !Settings(doc, res, settings)) {
         return;
     }
@@ -247,7 +239,7 @@ void EditorServer::Impl::Picture(const httplib::Request& req, httplib::Response&
 void EditorServer::Impl::Sheet(const httplib::Request& req, httplib::Response& res) {
     const unsigned long long mine = ++latestPicture;
     json doc;
-    PreviewSettings settings;
+    PictureSettings settings;
     if (!bodyWith(req, res, {"settings", "seeds"}, doc) ||
         !Settings(doc["settings"], res, settings)) {
         return;
@@ -256,13 +248,13 @@ void EditorServer::Impl::Sheet(const httplib::Request& req, httplib::Response& r
     const auto seeds = seedText.is_string()
                            ? parseKeyList(seedText.get<std::string>(), options.limits.sheetSeeds)
                            : std::nullopt;
+    const ValueRule& seedRule = findSetting(parameters.Settings(), kSeedParameter)->rule;
     if (!seeds || seeds->empty() ||
-        std::any_of(seeds->begin(), seeds->end(), [&](std::uint32_t seed) {
-            return !parameters.Accepts("seed", std::to_string(seed));
-        })) {
+        std::any_of(seeds->begin(), seeds->end(),
+                    [&](std::uint32_t seed) { return !seedRule.Read(std::to_string(seed)); })) {
         answer(res, 400,
                "seeds: expects up to " + std::to_string(options.limits.sheetSeeds) +
-                   " seeds, each " + parameters.Takes("seed") + ", as a list 1,2,3 or a range 1-9");
+                   " seeds, each " + seedRule.Takes() + ", as a list 1,2,3 or a range 1-9");
         return;
     }
     const auto overtaken = [&] { return latestPicture.load() != mine; };
@@ -290,7 +282,7 @@ void EditorServer::Impl::Sheet(const httplib::Request& req, httplib::Response& r
 
 void EditorServer::Impl::Tile(const httplib::Request& req, httplib::Response& res) {
     json doc;
-    PreviewSettings settings;
+    PictureSettings settings;
     if (!bodyWith(req, res, {"settings", "x", "y"}, doc) ||
         !Settings(doc["settings"], res, settings)) {
         return;
@@ -365,7 +357,7 @@ void EditorServer::Impl::Upload(const httplib::Request& req, httplib::Response& 
 
 void EditorServer::Impl::SaveFile(const httplib::Request& req, httplib::Response& res, bool write) {
     json doc;
-    PreviewSettings settings;
+    PictureSettings settings;
     if (!bodyWith(req, res, {"settings", "name"}, doc) ||
         !Settings(doc["settings"], res, settings)) {
         return;
@@ -379,18 +371,13 @@ void EditorServer::Impl::SaveFile(const httplib::Request& req, httplib::Response
         }
     }
     const std::string path = (fs::path(folders.SettingsFolder()) / name).string();
-    RenderSettings saved;
-    {
-        std::lock_guard<std::mutex> lock(sessionLock);
-        saved = session.ToSave(settings);
-    }
     if (!write) {
         res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-        res.set_content(settingsFileText(path, parameters, saved), kJson);
+        res.set_content(settingsFileText(path, fileSettings, settings), kJson);
         return;
     }
     std::string error;
-    if (!writeRenderSettings(path, parameters, saved, error)) {
+    if (!writeSettingsFile(path, fileSettings, settings, error)) {
         answer(res, 409, error);
         return;
     }
@@ -420,13 +407,15 @@ void EditorServer::Impl::ReadFile(const httplib::Request& req, httplib::Response
         out << (file.is_discarded() ? req.body
                                     : file.dump(-1, ' ', false, json::error_handler_t::replace));
     }
-    RenderSettings loaded;
+    PictureSettings loaded;
+    std::vector<std::string> warnings;
     std::string error;
-    const bool read = readRenderSettings(temporary.string(), parameters, loaded, error);
+    const SettingsReadResult read =
+        readSettingsFile(temporary.string(), fileSettings, loaded, warnings, error);
     fs::remove(temporary, failed);
     const std::string name =
         req.get_param_value("name").empty() ? "the settings file" : req.get_param_value("name");
-    if (!read) {
+    if (read != SettingsReadResult::read) {
         const std::size_t at = error.find(temporary.string());
         if (at != std::string::npos) {
             error.replace(at, temporary.string().size(), name);
@@ -434,21 +423,26 @@ void EditorServer::Impl::ReadFile(const httplib::Request& req, httplib::Response
         answer(res, 400, error);
         return;
     }
-    PreviewSettings settings;
-    if (!previewOfSettingsFile(loaded, folders, settings, error)) {
-        answer(res, 400, name + ": " + error);
-        return;
+    for (const std::string& image : loaded.images.value_or(std::vector<std::string>())) {
+        if (!folders.IdOf(image)) {
+            answer(res, 400,
+                   name + ": images: " + image +
+                       " is in none of the folders this editor serves; start quiltra "
+                       "serve with --dir naming its folder");
+            return;
+        }
     }
-    if (settings.width > options.limits.pictureSide ||
-        settings.height > options.limits.pictureSide) {
+    const PictureSize size = loaded.Size();
+    if (size.width > options.limits.pictureSide || size.height > options.limits.pictureSide) {
         answer(res, 400,
                name + ": size: the editor shows pictures up to " +
                    std::to_string(options.limits.pictureSide) + " pixels a side");
         return;
     }
-    res.set_content(json{{"settings", editorState(settings, folders)}}.dump(
-                        -1, ' ', false, json::error_handler_t::replace),
-                    kJson);
+    json answered;
+    answered["settings"] = editorState(loaded, fileSettings, folders);
+    answered["warnings"] = warnings;
+    res.set_content(answered.dump(-1, ' ', false, json::error_handler_t::replace), kJson);
 }
 
 void EditorServer::Impl::Routes() {
@@ -487,15 +481,22 @@ void EditorServer::Impl::Routes() {
     server.Get("/api/session", [this](const httplib::Request&, httplib::Response& res) {
         json doc;
         doc["parameters"] = parameterCatalog(plugin.MapClass(), parameters);
-        doc["settings"] = editorState(options.initial, folders);
+        doc["settings"] = editorState(options.initial, fileSettings, folders);
+        // What a picture's own settings are when not set.
+        doc["defaults"] = json::object();
+        for (const Setting& setting : sceneSettings()) {
+            if (!setting.defaultText.empty()) {
+                doc["defaults"][setting.name] = setting.rule.ToJson(setting.defaultText);
+            }
+        }
         doc["images"] = Images();
         doc["folders"] = folders.Folders();
         doc["settingsFolder"] = folders.SettingsFolder();
         doc["className"] = plugin.MapClass().ClassName();
         doc["homePage"] = kHomePage;
         // The key each scene picks by unless told.
-        for (const SceneKind kind : {SceneKind::planks, SceneKind::bricks, SceneKind::grid}) {
-            doc["sceneKeys"][sceneName(kind)] = tileKeyName(TileScene(kind).DefaultKey());
+        for (const SceneEntry& scene : scenes()) {
+            doc["sceneKeys"][scene.name] = keyName(scene.key);
         }
         doc["limits"] = {{"pictureSide", options.limits.pictureSide},
                          {"uploadBytes", options.limits.uploadBytes},
@@ -547,15 +548,15 @@ EditorServer::EditorServer(const PluginSession& plugin, const MapParameters& par
 
 EditorServer::~EditorServer() = default;
 
-bool EditorServer::Bind(std::string& error) {
+EditorServer::BindResult EditorServer::Bind(std::string& error) {
     if (!impl->page.Read(impl->options.pageFolder, error)) {
-        return false;
+        return BindResult::failed;
     }
     std::error_code failed;
     fs::create_directories(impl->folders.Uploads(), failed);
     if (failed) {
         error = "--uploads: cannot make " + impl->folders.Uploads() + ": " + failed.message();
-        return false;
+        return BindResult::failed;
     }
     const std::string& host = impl->options.host;
     if (impl->options.port == 0) {
@@ -569,7 +570,7 @@ bool EditorServer::Bind(std::string& error) {
         error = "cannot listen on " + host +
                 (impl->options.port ? ":" + std::to_string(impl->options.port) : std::string()) +
                 ": the address is not this machine's or the port is taken";
-        return false;
+        return BindResult::notBound;
     }
     std::vector<std::string> names;
     if (host != "127.0.0.1" && host != "localhost" && host != "::1") {
@@ -577,7 +578,7 @@ bool EditorServer::Bind(std::string& error) {
     }
     impl->guard = std::make_unique<RequestGuard>(impl->token, names, impl->port);
     impl->Routes();
-    return true;
+    return BindResult::bound;
 }
 
 int EditorServer::Port() const {

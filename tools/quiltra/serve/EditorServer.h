@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/quiltra/preview/PreviewSettings.h"
 #include "tools/quiltra/serve/ServeLimits.h"
+#include "tools/quiltra/settings/PictureSettings.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +17,8 @@ struct ServeOptions {
     // What the server listens on; port 0 for any free one.
     std::string host = "127.0.0.1";
     int port = 0;
-    // The page's settings at its first opening.
-    PreviewSettings initial;
+    // The page's settings at its first opening, with the table's images.
+    PictureSettings initial;
     ServeLimits limits;
     int threads = 1;
     std::string pageFolder;
@@ -36,8 +36,16 @@ class EditorServer {
     EditorServer(const EditorServer&) = delete;
     EditorServer& operator=(const EditorServer&) = delete;
 
-    // Reads the page and takes the port; false with error.
-    bool Bind(std::string& error);
+    enum class BindResult {
+        bound,
+        // The address is not this machine's, or the port is taken.
+        notBound,
+        // The page or the folder of uploads is missing: no port would do.
+        failed,
+    };
+    // Reads the page, makes the folder of uploads and takes the port; what
+    // went wrong in error.
+    BindResult Bind(std::string& error);
     int Port() const;
     // The address to open, with the token.
     std::string Address() const;

@@ -1,7 +1,7 @@
 #include "tools/quiltra/serve/ImageUpload.h"
 
-#include "tools/quiltra/images/ImageFolder.h"
-#include "tools/quiltra/images/ImageShape.h"
+#include "tools/quiltra/images/ImageNames.h"
+#include "tools/quiltra/images/ImageReader.h"
 #include "tools/quiltra/serve/ServedFolders.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tools/quiltra/serve/PageFiles.h"
 
-#include "tools/quiltra/images/ImageFolder.h"
+#include "tools/quiltra/images/ImageNames.h"
 #include "tools/quiltra/plugin/ToolFolder.h"
 
 #include <filesystem>

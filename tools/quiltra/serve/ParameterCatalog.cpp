@@ -1,11 +1,10 @@
 #include "tools/quiltra/serve/ParameterCatalog.h"
 
 #include "host/ClassDesc.h"
-#include "host/IParamBlock2.h"
 #include "host/ParamBlockDesc2.h"
 #include "host/StringResources.h"
-#include "host/Texmap.h"
 #include "tools/quiltra/settings/MapParameters.h"
+#include "tools/quiltra/settings/Setting.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,22 +32,20 @@ std::string flagName(const std::string& internalName) {
 
 } // namespace
 
-nlohmann::json parameterCatalog(ClassDesc& mapClass, const MapParameters& parameters) {
-    nlohmann::json catalog = nlohmann::json::array();
+nlohmann::ordered_json parameterCatalog(ClassDesc& mapClass, const MapParameters& parameters) {
+    nlohmann::ordered_json catalog = nlohmann::ordered_json::array();
     ParamBlockDesc2* desc =
         mapClass.NumParamBlockDescs() > 0 ? mapClass.GetParamBlockDesc(0) : nullptr;
-    auto* fresh = static_cast<Texmap*>(mapClass.Create(FALSE));
-    IParamBlock2* block = fresh ? fresh->GetParamBlock(0) : nullptr;
-    for (int i = 0; desc && block && i < desc->Count(); ++i) {
+    for (int i = 0; desc && i < desc->Count(); ++i) {
         const ParamDef& def = desc->ParamAt(i);
-        if ((def.type != TYPE_FLOAT && def.type != TYPE_INT) || def.uiType == 0) {
+        const Setting* setting = findSetting(parameters.Settings(), flagName(def.int_name));
+        if ((def.type != TYPE_FLOAT && def.type != TYPE_INT) || def.uiType == 0 || !setting) {
             continue;
         }
-        nlohmann::json p;
-        const std::string flag = flagName(def.int_name);
+        nlohmann::ordered_json p;
         p["id"] = def.ID;
         p["name"] = def.int_name;
-        p["flag"] = flag;
+        p["flag"] = setting->name;
         char label[256] = {};
         LoadStringA(mapClass.HInstance(), static_cast<UINT>(def.local_name), label, sizeof label);
         p["label"] = label;
@@ -64,19 +61,10 @@ nlohmann::json parameterCatalog(ClassDesc& mapClass, const MapParameters& parame
             p["low"] = def.rangeLowInt;
             p["high"] = def.rangeHighInt;
         }
-        Interval valid = FOREVER;
         if (def.uiType == TYPE_RADIO) {
+            // The name of each button's value, as settings files write it.
             p["control"] = "radio";
-            // The name of each button's value, as the settings file writes it.
-            int kept = 0;
-            block->GetValue(def.ID, 0, kept, valid);
-            nlohmann::json choices = nlohmann::json::array();
-            for (std::size_t button = 0; button < def.ctrlIDs.size(); ++button) {
-                block->SetValue(def.ID, 0, static_cast<int>(button));
-                choices.push_back(parameters.Text(*block, 0, flag));
-            }
-            block->SetValue(def.ID, 0, kept);
-            p["choices"] = choices;
+            p["choices"] = setting->rule.Choices();
         } else {
             p["control"] = "spinner";
             if (def.scale == SPIN_AUTOSCALE) {
@@ -86,17 +74,12 @@ nlohmann::json parameterCatalog(ClassDesc& mapClass, const MapParameters& parame
             }
         }
         // The value of a new map, which may differ from the descriptor's
-        // default: the map's reset sets the random spans to zero.
-        const std::string value = parameters.Text(*block, 0, flag);
-        if (parameters.IsChoice(flag)) {
-            p["value"] = value;
-        } else {
-            p["value"] = std::strtod(value.c_str(), nullptr);
+        // default: the map's reset sets the random spans to zero. None where
+        // it follows from the picture (the key: the scene's own).
+        if (!setting->defaultText.empty()) {
+            p["value"] = setting->rule.ToJson(setting->defaultText);
         }
         catalog.push_back(p);
-    }
-    if (fresh) {
-        fresh->DeleteMe();
     }
     return catalog;
 }

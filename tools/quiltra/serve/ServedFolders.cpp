@@ -1,6 +1,7 @@
 #include "tools/quiltra/serve/ServedFolders.h"
 
 #include "tools/quiltra/images/ImageFolder.h"
+#include "tools/quiltra/images/ImageNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,12 +82,12 @@ std::optional<std::string> ServedFolders::IdOf(const std::string& path) const {
 std::vector<ServedImage> ServedFolders::Images() const {
     std::vector<ServedImage> images;
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        std::vector<std::string> files;
+        FolderImages found;
         std::string ignored; // a folder that cannot be read offers nothing
-        if (!imageFilesIn(folders[i], files, ignored)) {
+        if (!listImageFolder(folders[i], false, found, ignored)) {
             continue;
         }
-        for (const std::string& file : files) {
+        for (const std::string& file : found.images) {
             const std::string name = fs::path(file).filename().string();
             const std::string id = std::to_string(i) + "/" + name;
             if (PathOf(id)) {

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <string>
+#include "tools/quiltra/settings/PictureSettings.h"
+#include "tools/quiltra/settings/Setting.h"
 
-class MapParameters;
-struct RenderSettings;
+#include <string>
+#include <vector>
 
 // The text of the settings file that render --save writes at path for these
-// settings, images relative to path's folder, without writing it.
-std::string settingsFileText(const std::string& path, const MapParameters& map,
-                             const RenderSettings& settings);
+// settings (what is set, images relative to path's folder), without
+// writing it: what the page downloads.
+std::string settingsFileText(const std::string& path, const std::vector<Setting>& settings,
+                             const PictureSettings& written);

@@ -1,7 +1,7 @@
 #include "tools/quiltra/settings/ColorList.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "tools/quiltra/settings/NumberText.h"
+
 #include <vector>
 
 std::optional<AColor> parseColor(const std::string& text) {
@@ -12,10 +12,8 @@ std::optional<AColor> parseColor(const std::string& text) {
         if (comma == std::string::npos) {
             comma = text.size();
         }
-        const std::string item = text.substr(start, comma - start);
-        char* end = nullptr;
-        const float value = std::strtof(item.c_str(), &end);
-        if (item.empty() || end != item.c_str() + item.size() || !std::isfinite(value)) {
+        float value = 0.0f;
+        if (!readNumber(text.substr(start, comma - start), value)) {
             return std::nullopt;
         }
         components.push_back(value);

@@ -47,3 +47,7 @@ std::optional<std::vector<std::uint32_t>> parseKeyList(const std::string& text,
     }
     return keys;
 }
+
+std::string keyListRule() {
+    return "a range such as 1-1000 or a list such as 3,7,9 of values from 0 to 4294967295";
+}

@@ -11,3 +11,5 @@
 // Empty when the text is not such a list, or names more than maxKeys keys.
 std::optional<std::vector<std::uint32_t>> parseKeyList(const std::string& text,
                                                        std::size_t maxKeys = 100000000);
+// What parseKeyList takes, for messages.
+std::string keyListRule();

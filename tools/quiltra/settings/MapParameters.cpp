@@ -4,88 +4,68 @@
 #include "host/IParamBlock2.h"
 #include "host/ParamBlockDesc2.h"
 #include "host/Texmap.h"
+#include "tools/quiltra/scene/SampleKeys.h"
+#include "tools/quiltra/settings/NumberText.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
-#include <sstream>
+
+const char* const kKeyParameter = "rnd-by";
+const char* const kSeedParameter = "seed";
 
 namespace {
 
-struct FlagText {
+struct ParameterText {
     const char* internalName;
-    const char* meaning;
-    std::vector<std::string> choices;
+    const char* help;
 };
 
 // What the tool tells the user of each parameter; a parameter the tool does
-// not know yet still gets its flag, described by its internal name.
-const FlagText kFlagTexts[] = {
-    {"all_gamma", "Overall gamma exponent", {}},
-    {"all_hue", "Overall hue shift (degrees)", {}},
-    {"all_sat", "Overall saturation (%)", {}},
-    {"rnd_gamma", "Random gamma span (+/-)", {}},
-    {"rnd_hue", "Random hue span (+/- degrees)", {}},
-    {"rnd_sat", "Random saturation span (+/- %)", {}},
-    {"occ_gamma", "Gamma distribution (%)", {}},
-    {"occ_hue", "Hue distribution (%)", {}},
-    {"occ_sat", "Saturation distribution (%)", {}},
-    {"rnd_by", "What picks the sub-map and tint", {"material", "object", "face"}},
-    {"seed", "Multiplier of the key", {}},
-    {"blur", "Blur of the bitmap sub-maps", {}},
-    {"filtering", "Filtering of the bitmap sub-maps", {"pyramidal", "summed-area", "none"}},
+// not know yet still gets its setting, described by its internal name.
+const ParameterText kParameterTexts[] = {
+    {"all_gamma", "Overall gamma: red, green and blue are raised to this exponent (below 1 "
+                  "brightens, above 1 darkens)"},
+    {"all_hue", "Overall hue shift, in degrees round the colour wheel"},
+    {"all_sat", "Overall saturation scale (%): multiplies each image's own saturation (100 keeps "
+                "it, 0 gives grey, 200 doubles it up to full)"},
+    {"rnd_gamma", "Random gamma span: each key's exponent lies within the overall gamma +/- this"},
+    {"rnd_hue", "Random hue span (+/- degrees) around the overall shift"},
+    {"rnd_sat", "Random saturation span (+/- %) around the overall scale; a key's scale below 0 "
+                "gives grey, as 0 does"},
+    {"occ_gamma", "Gamma distribution (%): how the keys' exponents lean within the span: 50 "
+                  "spreads them evenly, above 50 leans them down (brighter), below 50 up; 100 "
+                  "gives every key overall - span, 0 overall + span"},
+    {"occ_hue", "Hue distribution (%): 50 spreads the shifts evenly, above 50 leans them up, "
+                "below 50 down (the other way from gamma); 100 gives every key overall + span, "
+                "0 overall - span"},
+    {"occ_sat", "Saturation distribution (%), leaning as the hue's does"},
+    {"rnd_by", "What picks each sample's image and tint: its material ID, object or face"},
+    {"seed", "Multiplier of every key: another seed gives other images and tints, but key 0 "
+             "(material 0, the first face) stays 0 and keeps its image and tint whatever the "
+             "seed"},
+    {"blur", "Blur of the bitmap sub-maps"},
+    {"filtering", "Filtering of the bitmap sub-maps"},
 };
 
-std::string formatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+const std::vector<std::string> kFilteringNames = {"pyramidal", "summed-area", "none"};
 
-std::string flagName(const std::string& internalName) {
+std::string settingName(const std::string& internalName) {
     std::string name = internalName;
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
 }
 
-// The shortest text that reads back as exactly this float: nine significant
-// digits always do, fewer mostly.
-std::string exactText(float value) {
-    char text[32];
-    for (int digits = 6;; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (digits >= 9 || std::strtof(text, nullptr) == value) {
-            return text;
-        }
+// The names of a radio parameter's buttons, as the tool writes them.
+std::vector<std::string> choicesOf(const std::string& internalName) {
+    if (internalName == "rnd_by") {
+        return keyNames();
     }
-}
-
-bool parseNumber(const std::string& text, bool integer, double& value) {
-    char* end = nullptr;
-    value = integer ? static_cast<double>(std::strtol(text.c_str(), &end, 10))
-                    : static_cast<double>(std::strtof(text.c_str(), &end));
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-std::string accepted(double low, double high, bool integer) {
-    return std::string(integer ? "an integer" : "a number") + " from " + formatNumber(low) +
-           " to " + formatNumber(high);
-}
-
-// Accepts a number within [low, high]; the message names what the flag takes.
-CLI::Validator numberIn(double low, double high, bool integer) {
-    return CLI::Validator(
-        [=](std::string& text) -> std::string {
-            double value = 0.0;
-            if (!parseNumber(text, integer, value) || value < low || value > high) {
-                return "expects " + accepted(low, high, integer) + ", got \"" + text + "\"";
-            }
-            return std::string();
-        },
-        "[" + formatNumber(low) + " to " + formatNumber(high) + "]");
+    if (internalName == "filtering") {
+        return kFilteringNames;
+    }
+    return {};
 }
 
 } // namespace
@@ -96,7 +76,7 @@ MapParameters::MapParameters(ClassDesc& mapClass) {
     if (!desc) {
         return;
     }
-    // A new map gives the defaults, reset values included.
+    // A new map gives the defaults, its reset values included.
     auto* fresh = static_cast<Texmap*>(mapClass.Create(FALSE));
     IParamBlock2* values = fresh ? fresh->GetParamBlock(0) : nullptr;
     for (int i = 0; i < desc->Count(); ++i) {
@@ -104,167 +84,94 @@ MapParameters::MapParameters(ClassDesc& mapClass) {
         if (def.type != TYPE_FLOAT && def.type != TYPE_INT) {
             continue;
         }
-        Flag flag{def.ID, def.type, flagName(def.int_name), def.int_name, 0.0, 0.0, {}, {}};
-        const auto text =
-            std::find_if(std::begin(kFlagTexts), std::end(kFlagTexts),
-                         [&](const FlagText& t) { return def.int_name == t.internalName; });
-        if (text != std::end(kFlagTexts)) {
-            flag.meaning = text->meaning;
-            flag.choices = text->choices;
-        }
-        if (def.type == TYPE_FLOAT) {
-            flag.low = def.hasRange ? def.rangeLowFloat : -HUGE_VALF;
-            flag.high = def.hasRange ? def.rangeHighFloat : HUGE_VALF;
-        } else {
-            flag.low = def.hasRange ? def.rangeLowInt : INT32_MIN;
-            flag.high = def.hasRange ? def.rangeHighInt : INT32_MAX;
-        }
+        const auto text = std::find_if(
+            std::begin(kParameterTexts), std::end(kParameterTexts),
+            [&](const ParameterText& known) { return def.int_name == known.internalName; });
+        const std::vector<std::string> choices = choicesOf(def.int_name);
+        Setting setting{settingName(def.int_name),
+                        text != std::end(kParameterTexts) ? text->help : def.int_name,
+                        ValueRule::Size(),
+                        "",
+                        "",
+                        true};
         Interval valid = FOREVER;
         if (def.type == TYPE_FLOAT) {
+            setting.rule = ValueRule::Number(def.hasRange ? def.rangeLowFloat : -HUGE_VALF,
+                                             def.hasRange ? def.rangeHighFloat : HUGE_VALF);
             float v = def.defaultFloat;
             if (values) {
                 values->GetValue(def.ID, 0, v, valid);
             }
-            flag.text = exactText(v);
+            setting.defaultText = numberText(v);
         } else {
             int v = def.defaultInt;
             if (values) {
                 values->GetValue(def.ID, 0, v, valid);
             }
-            const bool named = v >= 0 && v < static_cast<int>(flag.choices.size());
-            flag.text = named ? flag.choices[static_cast<std::size_t>(v)] : std::to_string(v);
+            if (choices.empty()) {
+                setting.rule = ValueRule::Integer(def.hasRange ? def.rangeLowInt : INT_MIN,
+                                                  def.hasRange ? def.rangeHighInt : INT_MAX);
+                setting.defaultText = numberText(static_cast<long long>(v));
+            } else {
+                setting.rule = ValueRule::Choice(choices);
+                setting.defaultText = v >= 0 && v < static_cast<int>(choices.size())
+                                          ? choices[static_cast<std::size_t>(v)]
+                                          : std::to_string(v);
+            }
         }
-        flags.push_back(std::move(flag));
+        settings.push_back(std::move(setting));
+        parameters.push_back({def.ID, def.type});
     }
     if (fresh) {
         fresh->DeleteMe();
     }
 }
 
-void MapParameters::AddTo(CLI::App& command) {
-    for (Flag& flag : flags) {
-        flag.option = command.add_option("--" + flag.name, flag.text, flag.meaning)
-                          ->capture_default_str()
-                          ->type_name(flag.choices.empty() ? "NUMBER" : "NAME");
-        if (!flag.choices.empty()) {
-            flag.option->check(CLI::IsMember(flag.choices));
-        } else {
-            flag.option->check(numberIn(flag.low, flag.high, flag.type == TYPE_INT));
-        }
-    }
-}
-
-void MapParameters::ApplyTo(IParamBlock2& block, TimeValue t) const {
-    for (const Flag& flag : flags) {
-        if (flag.option && flag.option->count() > 0) {
-            set(flag, block, t, flag.text);
-        }
-    }
-}
-
-std::vector<std::string> MapParameters::Names() const {
-    std::vector<std::string> names;
-    for (const Flag& flag : flags) {
-        names.push_back(flag.name);
-    }
-    return names;
-}
-
-bool MapParameters::Given(const std::string& name) const {
-    const Flag* flag = find(name);
-    return flag && flag->option && flag->option->count() > 0;
-}
-
-bool MapParameters::IsChoice(const std::string& name) const {
-    const Flag* flag = find(name);
-    return flag && !flag->choices.empty();
-}
-
-std::string MapParameters::Text(IParamBlock2& block, TimeValue t, const std::string& name) const {
-    const Flag* flag = find(name);
-    if (!flag) {
-        return std::string();
-    }
-    Interval valid = FOREVER;
-    if (flag->type == TYPE_FLOAT) {
-        float v = 0.0f;
-        block.GetValue(flag->id, t, v, valid);
-        return exactText(v);
-    }
-    int v = 0;
-    block.GetValue(flag->id, t, v, valid);
-    if (v >= 0 && v < static_cast<int>(flag->choices.size())) {
-        return flag->choices[static_cast<std::size_t>(v)];
-    }
-    return std::to_string(v);
-}
-
-bool MapParameters::SetText(IParamBlock2& block, TimeValue t, const std::string& name,
-                            const std::string& text, std::string& error) const {
-    const Flag* flag = find(name);
-    if (!flag) {
-        error = "no such parameter";
-        return false;
-    }
-    if (!accepts(*flag, text)) {
-        error = "expects " + takes(*flag) + ", got \"" + text + "\"";
-        return false;
-    }
-    set(*flag, block, t, text);
-    return true;
-}
-
-std::string MapParameters::Takes(const std::string& name) const {
-    const Flag* flag = find(name);
-    return flag ? takes(*flag) : std::string();
-}
-
-bool MapParameters::Accepts(const std::string& name, const std::string& text) const {
-    const Flag* flag = find(name);
-    return flag && accepts(*flag, text);
-}
-
-const MapParameters::Flag* MapParameters::find(const std::string& name) const {
-    for (const Flag& flag : flags) {
-        if (flag.name == name) {
-            return &flag;
+const MapParameters::Parameter* MapParameters::find(const std::string& name) const {
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (settings[i].name == name) {
+            return &parameters[i];
         }
     }
     return nullptr;
 }
 
-std::string MapParameters::takes(const Flag& flag) {
-    if (flag.choices.empty()) {
-        return accepted(flag.low, flag.high, flag.type == TYPE_INT);
-    }
-    std::string names;
-    for (const std::string& choice : flag.choices) {
-        names += (names.empty() ? "\"" : ", \"") + choice + "\"";
-    }
-    return "one of " + names;
-}
-
-bool MapParameters::accepts(const Flag& flag, const std::string& text) {
-    if (!flag.choices.empty()) {
-        return std::find(flag.choices.begin(), flag.choices.end(), text) != flag.choices.end();
-    }
-    double value = 0.0;
-    return parseNumber(text, flag.type == TYPE_INT, value) && value >= flag.low &&
-           value <= flag.high;
-}
-
-void MapParameters::set(const Flag& flag, IParamBlock2& block, TimeValue t,
-                        const std::string& text) {
-    if (!flag.choices.empty()) {
-        const auto chosen = std::find(flag.choices.begin(), flag.choices.end(), text);
-        block.SetValue(flag.id, t, static_cast<int>(chosen - flag.choices.begin()));
+void MapParameters::Set(IParamBlock2& block, TimeValue t, const std::string& name,
+                        const std::string& text) const {
+    const Parameter* parameter = find(name);
+    const Setting* setting = findSetting(settings, name);
+    if (!parameter) {
         return;
     }
-    double value = 0.0;
-    parseNumber(text, flag.type == TYPE_INT, value);
-    if (flag.type == TYPE_FLOAT) {
-        block.SetValue(flag.id, t, static_cast<float>(value));
+    if (setting->rule.IsChoice()) {
+        block.SetValue(parameter->id, t, setting->rule.ChoiceIndex(text));
+    } else if (parameter->type == TYPE_FLOAT) {
+        float value = 0.0f;
+        readNumber(text, value);
+        block.SetValue(parameter->id, t, value);
     } else {
-        block.SetValue(flag.id, t, static_cast<int>(value));
+        long long value = 0;
+        readNumber(text, value);
+        block.SetValue(parameter->id, t, static_cast<int>(value));
     }
+}
+
+std::string MapParameters::Text(IParamBlock2& block, TimeValue t, const std::string& name) const {
+    const Parameter* parameter = find(name);
+    if (!parameter) {
+        return std::string();
+    }
+    Interval valid = FOREVER;
+    if (parameter->type == TYPE_FLOAT) {
+        float v = 0.0f;
+        block.GetValue(parameter->id, t, v, valid);
+        return numberText(v);
+    }
+    int v = 0;
+    block.GetValue(parameter->id, t, v, valid);
+    const ValueRule& rule = findSetting(settings, name)->rule;
+    if (rule.IsChoice() && v >= 0 && v < static_cast<int>(rule.Choices().size())) {
+        return rule.Choices()[static_cast<std::size_t>(v)];
+    }
+    return numberText(static_cast<long long>(v));
 }

@@ -1,19 +1,19 @@
 #include "tools/quiltra/settings/PictureSize.h"
 
-#include <cstdio>
+#include "tools/quiltra/settings/NumberText.h"
 
 std::optional<PictureSize> parsePictureSize(const std::string& text) {
-    PictureSize size;
-    char x = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &size.width, &x, &size.height, &rest) != 3 ||
-        (x != 'x' && x != 'X') || size.width < 1 || size.height < 1 ||
-        size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
+    const std::size_t x = text.find_first_of("xX");
+    long long width = 0;
+    long long height = 0;
+    if (x == std::string::npos || !readNumber(text.substr(0, x), width) ||
+        !readNumber(text.substr(x + 1), height) || width < 1 || height < 1 ||
+        width > kMaxPictureSide || height > kMaxPictureSide) {
         return std::nullopt;
     }
-    return size;
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::string pictureSizeRule() {
-    return "WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide);
+std::string pictureSizeText(const PictureSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
 }

@@ -1,0 +1,13 @@
+#include "shading/KeyPick.h"
+
+#include "shading/ColorVariation.h"
+
+KeyPick pickOfKey(const ShadingFields& fields, ULONG key) {
+    KeyPick p;
+    p.pick = drawPick(key, fields.rndSeed, fields.subMapCount);
+    const TintDraws draws = drawTint();
+    p.exponent = gammaExponent(fields.variation, draws.gamma);
+    p.hueDegrees = hueShiftDegrees(fields.variation, draws.hue);
+    p.saturation = saturationAsApplied(saturationScale(fields.variation, draws.saturation));
+    return p;
+}
