@@ -333,6 +333,9 @@ class EditorInTheBrowser(unittest.TestCase):
         self.assertEqual(pixels(after), pixels(rendered))
         screenshot = os.environ.get("QUILTRA_SCREENSHOT")
         if screenshot:
+            for edit, value in ((1493, "0.2"), (1494, "15"), (1495, "10")):
+                self.type_into(edit, value)
+            self.wait_for_full_picture()
             self.js("window.scrollTo(0, 0)")
             self.click_picture(320, 400)
             self.browser.save_screenshot(screenshot)
