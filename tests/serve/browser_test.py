@@ -9,7 +9,6 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
 import unittest
 
 from PIL import Image
@@ -17,7 +16,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from editor_server import EditorServer, new_browser, tool_path, wait_for
+from editor_server import (EditorServer, new_browser, scratch_with_samples, tool_path,
+                           wait_for)
 
 WAIT = 120  # seconds for any one condition: renders under the sanitizers are slow
 
@@ -83,10 +83,7 @@ def flags_of(settings):
 class EditorInTheBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="quiltra-browser-")
-        cls.images = os.path.join(cls.work, "images")
-        shutil.copytree(os.environ["QUILTRA_SAMPLES"], cls.images)
-        cls.uploads = os.path.join(cls.work, "uploads")
+        cls.work, cls.images, cls.uploads = scratch_with_samples("quiltra-browser-")
         cls.server = EditorServer(tool_path(), ["--dir", cls.images], cls.uploads)
         cls.browser = new_browser()
 

@@ -109,3 +109,12 @@ def wait_for(condition, seconds, what):
 
 def tool_path():
     return os.environ["QUILTRA_TOOL"]
+
+
+def scratch_with_samples(prefix):
+    """A scratch folder holding a copy of the sample textures in images/:
+    (folder, images folder, uploads folder to be)."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    images = os.path.join(work, "images")
+    shutil.copytree(os.environ["QUILTRA_SAMPLES"], images)
+    return work, images, os.path.join(work, "uploads")

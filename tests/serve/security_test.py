@@ -9,12 +9,11 @@ import shutil
 import signal
 import socket
 import struct
-import tempfile
 import time
 import unittest
 import zlib
 
-from editor_server import EditorServer, tool_path, wait_for
+from editor_server import EditorServer, scratch_with_samples, tool_path, wait_for
 
 MALFORMED_REQUESTS = 2000
 MALFORMED_SECONDS = 300  # the whole flood, under the sanitizers too
@@ -58,13 +57,10 @@ class Exchange:
 class EditorSecurity(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="quiltra-security-")
-        cls.images = os.path.join(cls.work, "images")
-        shutil.copytree(os.environ["QUILTRA_SAMPLES"], cls.images)
+        cls.work, cls.images, cls.uploads = scratch_with_samples("quiltra-security-")
         # An image outside the served folder, and a link to it inside.
         shutil.copy(os.path.join(cls.images, "01-oak.png"), os.path.join(cls.work, "outside.png"))
         os.symlink(os.path.join(cls.work, "outside.png"), os.path.join(cls.images, "link.png"))
-        cls.uploads = os.path.join(cls.work, "uploads")
         cls.server = EditorServer(tool_path(), ["--dir", cls.images], cls.uploads)
         cls.host = f"127.0.0.1:{cls.server.port}"
 

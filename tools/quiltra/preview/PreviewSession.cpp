@@ -23,6 +23,9 @@ namespace {
 
 // The coarse picture's pixels, each way, per pixel of the full one.
 constexpr int kCoarseness = 4;
+// The pictures whose geometry is kept at most (the full and coarse
+// preview, a sheet's), so that trying sizes does not pile them up.
+constexpr std::size_t kKeptPictures = 4;
 // The map's parameters that the sub-maps' results depend on.
 const char* const kSubMapParameters[] = {"filtering", "blur"};
 constexpr TimeValue kPictureTime = 0;
@@ -88,6 +91,9 @@ PreviewSession::KeptPicture& PreviewSession::pictureFor(const PictureSettings& s
                                                         int height) {
     const View view = settings.ViewOf();
     const Key key{settings.Scene(), view, width, height};
+    if (pictures.count(key) == 0 && pictures.size() >= kKeptPictures) {
+        pictures.clear();
+    }
     KeptPicture& kept = pictures[key];
     if (kept.camera) {
         return kept;

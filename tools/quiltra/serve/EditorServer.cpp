@@ -14,7 +14,6 @@
 #include "tools/quiltra/serve/PictureBytes.h"
 #include "tools/quiltra/serve/RequestGuard.h"
 #include "tools/quiltra/serve/ServedFolders.h"
-#include "tools/quiltra/serve/SettingsText.h"
 #include "tools/quiltra/settings/KeyList.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"

@@ -236,8 +236,8 @@ bool isSettingsFile(const std::string& path) {
     return doc.is_object() && doc.contains(kKindEntry) && doc[kKindEntry] == kKind;
 }
 
-bool writeSettingsFile(const std::string& path, const std::vector<Setting>& settings,
-                       const PictureSettings& written, std::string& error) {
+std::string settingsFileText(const std::string& path, const std::vector<Setting>& settings,
+                             const PictureSettings& written) {
     json doc;
     doc[kKindEntry] = kKind;
     doc[kVersionEntry] = kSettingsVersion;
@@ -261,12 +261,16 @@ bool writeSettingsFile(const std::string& path, const std::vector<Setting>& sett
     if (!parameters.empty()) {
         doc[kParametersEntry] = parameters;
     }
+    return doc.dump(2) + "\n";
+}
 
+bool writeSettingsFile(const std::string& path, const std::vector<Setting>& settings,
+                       const PictureSettings& written, std::string& error) {
     const std::string partial = partialFileName(path);
     const PartialFile removedOnInterrupt(partial);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
+        out << settingsFileText(path, settings, written);
         out.close();
         if (!out) {
             const int why = errno;

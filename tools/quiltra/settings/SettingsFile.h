@@ -41,6 +41,10 @@ SettingsReadResult readSettingsFile(const std::string& path, const std::vector<S
 // Whether the file is a settings file, right or wrong in its entries.
 bool isSettingsFile(const std::string& path);
 
+// The text of the file writeSettingsFile writes at path, without writing it.
+std::string settingsFileText(const std::string& path, const std::vector<Setting>& settings,
+                             const PictureSettings& written);
+
 // Writes what is set, whole or not at all. False with error naming the reason.
 bool writeSettingsFile(const std::string& path, const std::vector<Setting>& settings,
                        const PictureSettings& written, std::string& error);
