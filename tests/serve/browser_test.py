@@ -311,6 +311,27 @@ class EditorInTheBrowser(unittest.TestCase):
         for name in ("look.json", "other.json"):
             os.remove(os.path.join(self.images, name))
 
+    def test_reload_files_reads_the_changed_files(self):
+        before, _ = self.open_page()
+        changed = self.path_of("0/06-mosaic.png")
+        with open(changed, "rb") as original:
+            kept = original.read()
+        shutil.copyfile(self.path_of("0/03-slate.png"), changed)
+        try:
+            self.element("#reload-files").click()
+            wait_for(lambda: "read again" in self.element("#status").text, WAIT, "the reload")
+            after, settings = self.wait_for_full_picture()
+            self.assertNotEqual(pixels(after), pixels(before))
+            rendered = self.render(settings, os.path.join(self.work, "reloaded.png"))
+            self.assertEqual(pixels(after), pixels(rendered))
+        finally:
+            with open(changed, "wb") as restored:
+                restored.write(kept)
+            self.js("document.getElementById('status').textContent = ''")
+            self.element("#reload-files").click()
+            wait_for(lambda: "read again" in self.element("#status").text, WAIT,
+                     "the reload of the file as it was")
+
     def test_a_dropped_file_is_uploaded_and_added(self):
         self.open_page()
         with open(self.path_of("0/05-terracotta.png"), "rb") as source:

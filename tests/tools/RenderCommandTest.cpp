@@ -1,3 +1,4 @@
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -12,15 +13,6 @@
 #include <OpenImageIO/imagebufalgo.h>
 
 namespace {
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 // The numbers of the summary line: "OUT: WxH, SCENE keyed by KEY: N
 // distinct images of M on T tiles".
@@ -375,6 +367,33 @@ TEST_F(RenderCommand, LongPathsAreKeptByEveryCommand) {
     EXPECT_TRUE(picks.errLines.empty()) << picks.errLines.front();
     EXPECT_EQ(picks.out,
               "key\tpick\tfile\tgamma\thue\tsaturation\n1\t0\t" + green.string() + "\t1\t0\t100\n");
+}
+
+// What --dir leaves out that a user may have meant as an image is named,
+// with why: a link to nothing, an image without an extension, sub-folders
+// that hold images. Other files are no images and go unsaid.
+TEST_F(RenderCommand, FilesLeftOutOfAFolderAreNamed) {
+    const fs::path folder = dir / "mixed";
+    fs::create_directories(folder / "sub");
+    fs::copy_file(images[0], folder / "red.png");
+    fs::copy_file(images[1], folder / "photo");
+    fs::copy_file(images[1], folder / "sub" / "green.png");
+    fs::create_symlink(dir / "gone.png", folder / "link.png");
+    std::ofstream(folder / "README") << "textures by us";
+    const ToolRun run = runTool({"render", "--dir", folder.string(), "--size", "32x24", "-o",
+                                 (dir / "mixed.png").string(), "--quiet"});
+    EXPECT_EQ(run.status, 0) << firstLine(run);
+    ASSERT_EQ(run.errLines.size(), 3u);
+    const std::string all = run.errLines[0] + "\n" + run.errLines[1] + "\n" + run.errLines[2];
+    for (const std::string& told :
+         {(folder / "photo").string() + ": an image without an extension",
+          (folder / "link.png").string() + ": a link to nothing (" + (dir / "gone.png").string() +
+              ")",
+          folder.string() + ": 1 sub-folder holding images, which --recursive reads"}) {
+        EXPECT_NE(all.find("quiltra render: warning: left out: " + told), std::string::npos)
+            << told << " in\n"
+            << all;
+    }
 }
 
 } // namespace

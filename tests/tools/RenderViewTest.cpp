@@ -215,6 +215,35 @@ TEST_F(RenderView, EdgesAreAntialiasedInPerspective) {
     }
 }
 
+// The perspective view fills a picture of any shape as it fills a 4:3 one:
+// a tall picture is the middle of the 4:3 picture of its height, not a band
+// of floor between dark bars. Counted as the rows that are mostly
+// background.
+TEST_F(RenderView, ATallOrWidePictureIsFilledAsAFourByThreeOne) {
+    auto backgroundRows = [&](const std::string& size) {
+        const fs::path out = dir / ("shape-" + size + ".png");
+        const ToolRun run = runTool({"render", "--size", size, "-o", out.string(), "--quiet"});
+        EXPECT_EQ(run.status, 0) << firstLine(run);
+        const OIIO::ImageBuf picture = readImage(out);
+        const int width = picture.spec().width;
+        const int height = picture.spec().height;
+        int dark = 0;
+        for (int y = 0; y < height; ++y) {
+            int background = 0;
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = pixelAt(picture, x, y);
+                background += c.r + c.g + c.b < 0.2f; // the background is 0.05 grey
+            }
+            dark += background > width / 2;
+        }
+        return static_cast<double>(dark) / height;
+    };
+    const double fourByThree = backgroundRows("320x240");
+    for (const char* size : {"300x600", "150x600", "900x300"}) {
+        EXPECT_LE(backgroundRows(size), fourByThree + 0.02) << size;
+    }
+}
+
 // A picture smaller than a tile: the whole scene falls within a pixel or
 // two, beyond all of whose corners it lies; the pixel shows it all the same.
 TEST_F(RenderView, APictureOfAPixelShowsTheScene) {

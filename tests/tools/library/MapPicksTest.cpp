@@ -1,5 +1,6 @@
 // The picks the tool reports, from a map the plug-in module makes: the map's
 // own fields, so that the seed, the key and the table are the map's.
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/library/ScratchFolder.h"
 #include "tools/quiltra/plugin/KeyChoice.h"
 #include "tools/quiltra/plugin/PictureMap.h"
@@ -10,15 +11,6 @@
 #include "tools/quiltra/settings/PictureSettings.h"
 
 namespace {
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 class MapPicks : public ScratchFolder {
   protected:

@@ -46,7 +46,7 @@ std::string unknownCommand(const std::string& name,
         }
     }
     return "unknown command \"" + name + "\"" +
-           (closest.empty() ? "" : "; did you mean " + closest + "?") + " The commands are " +
+           (closest.empty() ? "" : " (did you mean " + closest + "?)") + "; the commands are " +
            names + " (quiltra --help)";
 }
 

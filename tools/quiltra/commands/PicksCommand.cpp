@@ -19,7 +19,7 @@ namespace {
 class PicksCommand : public Command {
   public:
     PicksCommand(const PluginSession& p, const MapParameters& m)
-        : plugin(p), map(m), flags(m, {kSceneSetting}) {}
+        : plugin(p), flags(m, {kSceneSetting}) {}
 
     const char* Name() const override { return "picks"; }
     void AddTo(CLI::App& tool) override;
@@ -27,7 +27,6 @@ class PicksCommand : public Command {
 
   private:
     const PluginSession& plugin;
-    const MapParameters& map;
     PictureFlags flags;
     std::string keyList;
     CLI::Option* keysOption = nullptr;
@@ -54,9 +53,6 @@ void PicksCommand::AddTo(CLI::App& tool) {
 }
 
 ExitStatus PicksCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     std::optional<std::vector<std::uint32_t>> keys;
     if (keysOption->count() > 0) {
         if (!(keys = parseKeyList(keyList))) {
@@ -79,10 +75,10 @@ ExitStatus PicksCommand::Run() {
     }
     const TileScene scene(settings.Scene());
     const RandomizeBy sceneKey = sceneEntry(scene.Kind()).key;
-    const std::unique_ptr<PictureMap> picture =
-        PictureMap::Make(plugin, map, settings, images.images, &sceneKey);
-    if (!picture) {
-        return failWith(ExitStatus::failed, "out of memory creating the map");
+    std::unique_ptr<PictureMap> picture;
+    if (const ExitStatus status = flags.MakeMap(plugin, settings, images, &sceneKey, picture);
+        status != ExitStatus::done) {
+        return status;
     }
     std::vector<PicksRow> rows;
     if (keys) {

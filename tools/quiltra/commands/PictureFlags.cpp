@@ -2,6 +2,8 @@
 
 #include "host/ReferenceTarget.h"
 #include "host/SceneFile.h"
+#include "tools/quiltra/images/UnreadableImages.h"
+#include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
@@ -26,16 +28,23 @@ bool isSceneFile(const std::string& path) {
 
 } // namespace
 
-PictureFlags::PictureFlags(const MapParameters& map, const std::vector<std::string>& names) {
+PictureFlags::PictureFlags(const MapParameters& m, const std::vector<std::string>& names) : map(m) {
     for (const Setting& setting : sceneSettings()) {
         if (std::find(names.begin(), names.end(), setting.name) != names.end()) {
             settings.push_back(setting);
         }
         fileSettings.push_back(setting);
     }
+    const bool showsAScene = std::find(names.begin(), names.end(), kSceneSetting) != names.end();
     for (const Setting& setting : map.Settings()) {
         settings.push_back(setting);
         fileSettings.push_back(setting);
+        if (showsAScene && setting.name == kKeyParameter) {
+            // A picture of a scene is keyed by what varies over its tiles.
+            settings.back().defaultText.clear();
+            settings.back().defaultTold = "the scene's key: object for planks, face for bricks, "
+                                          "material for grid";
+        }
     }
 }
 
@@ -57,12 +66,16 @@ void PictureFlags::AddTo(CLI::App& command) {
                     "flags and images given here win")
         ->type_name("FILE");
     flags.Add(command, settings);
+    command.footer(kVariationHelp);
 }
 
-ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
+ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
+    // Images are opened from here on: listing a folder reads their headers.
+    KeepLibraryMessagesFromUser();
+    WatchUnreadableImages();
     PictureSettings fromFile;
+    warnings.clear();
     if (!loadFrom.empty()) {
-        std::vector<std::string> warnings;
         std::string error;
         const SettingsReadResult result =
             readSettingsFile(loadFrom, fileSettings, fromFile, warnings, error);
@@ -76,9 +89,6 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
         if (result != SettingsReadResult::read) {
             return failWith(ExitStatus::badUsage, "--load: " + error);
         }
-        for (const std::string& warning : warnings) {
-            TellWarning(warning);
-        }
     }
     ImageSources given = sources;
     given.fromSettings = fromFile.images;
@@ -91,11 +101,21 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) const {
         return failWith(ExitStatus::badUsage, error);
     }
     for (const std::string& line : images.leftOut) {
-        TellWarning("left out: " + line);
+        warnings.push_back("left out: " + line);
     }
     read = fromFile;
     read.Merge(flags.Given());
     read.images =
         images.usesSamples ? std::nullopt : std::optional<std::vector<std::string>>(images.images);
     return ExitStatus::done;
+}
+
+ExitStatus PictureFlags::MakeMap(const PluginSession& plugin, const PictureSettings& settings,
+                                 const ImageList& images, const RandomizeBy* sceneKey,
+                                 std::unique_ptr<PictureMap>& made) const {
+    for (const std::string& warning : warnings) {
+        TellWarning(warning);
+    }
+    made = PictureMap::Make(plugin, map, settings, images.images, sceneKey);
+    return made ? ExitStatus::done : failWith(ExitStatus::failed, "out of memory creating the map");
 }

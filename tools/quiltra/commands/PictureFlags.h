@@ -6,6 +6,7 @@
 #include "tools/quiltra/settings/Setting.h"
 #include "tools/quiltra/settings/SettingFlags.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace CLI {
 class App;
 }
 class MapParameters;
+class PictureMap;
+class PluginSession;
 
 // The flags of the commands that make a map for a picture (render, picks,
 // preview): its images (files, --dir, --recursive), a settings file
@@ -27,10 +30,18 @@ class PictureFlags {
 
     void AddTo(CLI::App& command);
 
-    // The settings, from the file and the flags, and the images, with a
-    // line told for each image left out. badUsage, after one line, for a
-    // file or an image list that cannot be used.
-    ExitStatus Read(PictureSettings& settings, ImageList& images) const;
+    // The settings, from the file and the flags, and the images. badUsage,
+    // after one line, for a file or an image list that cannot be used. From
+    // here on what the image library prints is kept from the user, and the
+    // images that cannot be read are told one line each.
+    ExitStatus Read(PictureSettings& settings, ImageList& images);
+    // Once the command has found nothing to refuse: tells what reading left
+    // out (images, entries of an earlier version's file), one line each, and
+    // makes the picture's map (PictureMap::Make). failed, after one line,
+    // when the host cannot make it.
+    ExitStatus MakeMap(const PluginSession& plugin, const PictureSettings& settings,
+                       const ImageList& images, const RandomizeBy* sceneKey,
+                       std::unique_ptr<PictureMap>& made) const;
 
     bool IsGiven(const std::string& name) const { return flags.IsGiven(name); }
     // The settings the flags give, the map's parameters after the scene's.
@@ -42,9 +53,11 @@ class PictureFlags {
     bool Recursive() const { return sources.recursive; }
 
   private:
+    const MapParameters& map;
     std::vector<Setting> settings;
     std::vector<Setting> fileSettings;
     SettingFlags flags;
     ImageSources sources;
     std::string loadFrom;
+    std::vector<std::string> warnings;
 };

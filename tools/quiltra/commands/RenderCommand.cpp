@@ -109,7 +109,7 @@ void RenderCommand::AddTo(CLI::App& tool) {
         ->type_name("FILE");
     command->add_option("--threads", threads, "Threads to render with; 0 for all cores")
         ->type_name("INTEGER")
-        ->check(ruleValidator(ValueRule::Integer(0, kMaxThreads)))
+        ->transform(ruleValidator(ValueRule::Integer(0, kMaxThreads)))
         ->capture_default_str();
     command->add_flag("-q,--quiet", quiet, "No progress bar and no summary line");
 }
@@ -326,9 +326,6 @@ ExitStatus RenderCommand::render(const PictureSettings& settings, PictureMap& pi
 }
 
 ExitStatus RenderCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     // Everything the user asked for is checked before any work is done.
     PictureSettings settings;
     ImageList images;
@@ -382,12 +379,11 @@ ExitStatus RenderCommand::Run() {
     if ((status = checkOutputs(images.images)) != ExitStatus::done) {
         return status;
     }
-
     const RandomizeBy sceneKey = sceneEntry(settings.Scene()).key;
-    const std::unique_ptr<PictureMap> picture =
-        PictureMap::Make(plugin, map, settings, images.images, &sceneKey);
-    if (!picture) {
-        return failWith(ExitStatus::failed, "out of memory creating the map");
+    std::unique_ptr<PictureMap> picture;
+    if ((status = flags.MakeMap(plugin, settings, images, &sceneKey, picture)) !=
+        ExitStatus::done) {
+        return status;
     }
     if (plainBitmap && picture->Table().empty()) {
         return failWith(ExitStatus::failed, "--plain-bitmap: no image to make a plain bitmap of");

@@ -76,6 +76,7 @@ void SampleCommand::AddTo(CLI::App& tool) {
         ->type_name("FILE")
         ->excludes(colorsOption);
     flags.Add(*command, map.Settings());
+    command->footer(kVariationHelp);
 }
 
 // The map the sample runs on: loaded from a scene file, or new with one

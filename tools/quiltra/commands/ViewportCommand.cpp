@@ -25,8 +25,7 @@ constexpr std::uint32_t kViewportKey = 0;
 
 class ViewportCommand : public Command {
   public:
-    ViewportCommand(const PluginSession& p, const MapParameters& m)
-        : plugin(p), map(m), flags(m, {}) {}
+    ViewportCommand(const PluginSession& p, const MapParameters& m) : plugin(p), flags(m, {}) {}
 
     const char* Name() const override { return "preview"; }
     void AddTo(CLI::App& tool) override;
@@ -34,7 +33,6 @@ class ViewportCommand : public Command {
 
   private:
     const PluginSession& plugin;
-    const MapParameters& map;
     PictureFlags flags;
     std::string output = "viewport.png";
     int size = 256;
@@ -55,7 +53,7 @@ void ViewportCommand::AddTo(CLI::App& tool) {
         ->capture_default_str();
     command->add_option("--size", size, "Edge of the square texture, in pixels")
         ->type_name("INTEGER")
-        ->check(ruleValidator(ValueRule::Integer(1, kMaxTextureSide)))
+        ->transform(ruleValidator(ValueRule::Integer(1, kMaxTextureSide)))
         ->capture_default_str();
     command->add_flag("-q,--quiet", quiet, "No summary line");
 }
@@ -80,9 +78,6 @@ std::vector<float> pixelsOf(const BITMAPINFO& bitmap) {
 }
 
 ExitStatus ViewportCommand::Run() {
-    // Images are opened from the start: listing a folder reads their headers.
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     if (flags.IsGiven(kKeyParameter)) {
         return failWith(ExitStatus::badUsage,
                         "--rnd-by does nothing in the viewport: outside a render every sample "
@@ -97,11 +92,10 @@ ExitStatus ViewportCommand::Run() {
     if (!pictureOutputIsSafe(output, images.images, flags.Folders(), flags.Recursive(), error)) {
         return failWith(ExitStatus::badUsage, error);
     }
-
-    const std::unique_ptr<PictureMap> picture =
-        PictureMap::Make(plugin, map, settings, images.images, nullptr);
-    if (!picture) {
-        return failWith(ExitStatus::failed, "out of memory creating the map");
+    std::unique_ptr<PictureMap> picture;
+    if (const ExitStatus status = flags.MakeMap(plugin, settings, images, nullptr, picture);
+        status != ExitStatus::done) {
+        return status;
     }
     ViewportTextureMaker maker(size);
     const DWORD_PTR handle = picture->Map().GetActiveTexHandle(0, maker);

@@ -57,8 +57,9 @@ void listInto(const fs::path& folder, bool recursive, FolderImages& found) {
                 found.images.push_back(path.string());
             } else if (lowerCaseExtension(path.string()).empty() && readImageShape(path.string())) {
                 found.leftOut.push_back(path.string() +
-                                        ": an image without an extension; the host tells images "
-                                        "by their extension: rename it with its format's");
+                                        ": an image without an extension, by which the host "
+                                        "knows an image: rename it with its format's (.jpg, "
+                                        ".png, ...)");
             }
         } else if (entry.is_symlink(ignored) && image) {
             std::error_code unread;

@@ -25,6 +25,11 @@ bool addFolder(const std::string& folder, bool recursive, ImageList& list, std::
         }
         return false;
     }
+    if (found.foldersNotEntered > 0) {
+        list.leftOut.push_back(folder + ": " + std::to_string(found.foldersNotEntered) +
+                               " sub-folder" + (found.foldersNotEntered == 1 ? "" : "s") +
+                               " holding images, which --recursive reads");
+    }
     list.images.insert(list.images.end(), found.images.begin(), found.images.end());
     return true;
 }

@@ -372,7 +372,7 @@ void EditorServer::Impl::SaveFile(const httplib::Request& req, httplib::Response
     const std::string path = (fs::path(folders.SettingsFolder()) / name).string();
     if (!write) {
         res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-        res.set_content(settingsFileText(path, fileSettings, settings), kJson);
+        res.set_content(settingsText(fileSettings, settings, folders.SettingsFolder()), kJson);
         return;
     }
     std::string error;
@@ -387,39 +387,14 @@ void EditorServer::Impl::SaveFile(const httplib::Request& req, httplib::Response
 void EditorServer::Impl::ReadFile(const httplib::Request& req, httplib::Response& res) {
     // The file's images are named relative to its folder: it is read as if
     // it lay in the folder the page saves into.
-    json file = json::parse(req.body, nullptr, false);
-    if (file.is_object() && file.contains("images") && file["images"].is_array()) {
-        for (json& image : file["images"]) {
-            if (image.is_string() && !image.get<std::string>().empty() &&
-                fs::path(image.get<std::string>()).is_relative()) {
-                image = (fs::path(folders.SettingsFolder()) / image.get<std::string>())
-                            .lexically_normal()
-                            .string();
-            }
-        }
-    }
-    std::error_code failed;
-    const fs::path temporary = fs::temp_directory_path(failed) /
-                               ("quiltra-load-" + newAccessToken().substr(0, 16) + ".json");
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << (file.is_discarded() ? req.body
-                                    : file.dump(-1, ' ', false, json::error_handler_t::replace));
-    }
     PictureSettings loaded;
     std::vector<std::string> warnings;
     std::string error;
-    const SettingsReadResult read =
-        readSettingsFile(temporary.string(), fileSettings, loaded, warnings, error);
-    fs::remove(temporary, failed);
     const std::string name =
         req.get_param_value("name").empty() ? "the settings file" : req.get_param_value("name");
-    if (read != SettingsReadResult::read) {
-        const std::size_t at = error.find(temporary.string());
-        if (at != std::string::npos) {
-            error.replace(at, temporary.string().size(), name);
-        }
-        answer(res, 400, error);
+    if (readSettingsText(req.body, folders.SettingsFolder(), fileSettings, loaded, warnings,
+                         error) != SettingsReadResult::read) {
+        answer(res, 400, name + ": " + error);
         return;
     }
     for (const std::string& image : loaded.images.value_or(std::vector<std::string>())) {

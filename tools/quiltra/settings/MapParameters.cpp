@@ -15,6 +15,20 @@
 const char* const kKeyParameter = "rnd-by";
 const char* const kSeedParameter = "seed";
 
+const char* const kVariationHelp =
+    "Tints: each key draws three numbers, for gamma, hue and saturation, each within its\n"
+    "overall value +/- its random span. The distribution leans the draws: at 50 % they\n"
+    "spread evenly over the span; at D % (d = D / 100), for hue and saturation, a share\n"
+    "1 - d of the keys spreads from overall - span up to overall + span x (2d - 1), the\n"
+    "other d from there up to overall + span, so 0 % gives every key overall - span and\n"
+    "100 % overall + span.\n"
+    "Gamma's leans the other way. Example: --rnd-hue 20 --occ-hue 75 turns a quarter of\n"
+    "the keys by -20 to +10 degrees and three quarters by +10 to +20; --rnd-gamma 0.2\n"
+    "--occ-gamma 75 gives three quarters of the keys exponents of 0.8 to 0.9 (brighter),\n"
+    "a quarter 0.9 to 1.2. The saturation scale multiplies each image's own saturation,\n"
+    "cut at full: 300 % saturates fully any colour above a third; below 0 it greys as 0\n"
+    "does. Key 0 (material 0, a scene's first face) is the same whatever the seed.";
+
 namespace {
 
 struct ParameterText {

@@ -13,6 +13,10 @@ class IParamBlock2;
 extern const char* const kKeyParameter;
 extern const char* const kSeedParameter;
 
+// How the map's parameters tint the keys, with a worked example: the help of
+// every command that takes them.
+extern const char* const kVariationHelp;
+
 // One setting per number of the map's parameter block, made from the
 // plug-in's own block descriptor when the tool runs: the name is the
 // parameter's internal name with dashes (all_gamma gives all-gamma), the

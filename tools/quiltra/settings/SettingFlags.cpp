@@ -21,7 +21,7 @@ void SettingFlags::Add(CLI::App& command, const std::vector<Setting>& settings) 
         Flag& flag = flags.back();
         flag.option = command.add_option("--" + setting.name, flag.text, setting.help)
                           ->type_name(setting.rule.KindName())
-                          ->check(ruleValidator(setting.rule))
+                          ->transform(ruleValidator(setting.rule))
                           ->default_str(setting.defaultText.empty() ? setting.defaultTold
                                                                     : setting.defaultText);
     }

@@ -193,6 +193,29 @@ bool readEntry(const std::string& key, const json& value, const std::vector<Sett
 
 } // namespace
 
+SettingsReadResult readSettingsText(const std::string& text, const std::string& folder,
+                                    const std::vector<Setting>& settings, PictureSettings& read,
+                                    std::vector<std::string>& warnings, std::string& error) {
+    json doc;
+    if (!parseWithoutDuplicates(text, doc, error)) {
+        return SettingsReadResult::failed;
+    }
+    if (!doc.is_object() || !doc.contains(kKindEntry) || doc[kKindEntry] != kKind) {
+        error = std::string("not a settings file: it has no \"") + kKindEntry + "\": \"" + kKind +
+                "\" entry, which render --save writes first";
+        return SettingsReadResult::notSettings;
+    }
+    PictureSettings fromText;
+    for (const auto& entry : doc.items()) {
+        if (!readEntry(entry.key(), entry.value(), settings, fs::path(folder), fromText, warnings,
+                       error)) {
+            return SettingsReadResult::failed;
+        }
+    }
+    read = fromText;
+    return SettingsReadResult::read;
+}
+
 SettingsReadResult readSettingsFile(const std::string& path, const std::vector<Setting>& settings,
                                     PictureSettings& read, std::vector<std::string>& warnings,
                                     std::string& error) {
@@ -203,31 +226,16 @@ SettingsReadResult readSettingsFile(const std::string& path, const std::vector<S
         return SettingsReadResult::failed;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    json doc;
-    std::string why;
-    if (!parseWithoutDuplicates(text, doc, why)) {
-        error = path + ": " + why;
-        return SettingsReadResult::failed;
+    std::vector<std::string> told;
+    const SettingsReadResult result =
+        readSettingsText(text, fs::path(path).parent_path().string(), settings, read, told, error);
+    if (result != SettingsReadResult::read) {
+        error = path + ": " + error;
     }
-    if (!doc.is_object() || !doc.contains(kKindEntry) || doc[kKindEntry] != kKind) {
-        error = path + ": not a settings file: it has no \"" + kKindEntry + "\": \"" + kKind +
-                "\" entry, which render --save writes first";
-        return SettingsReadResult::notSettings;
+    for (const std::string& line : told) {
+        warnings.push_back(path + ": " + line);
     }
-    PictureSettings fromFile;
-    const fs::path folder = fs::path(path).parent_path();
-    for (const auto& entry : doc.items()) {
-        std::vector<std::string> told;
-        if (!readEntry(entry.key(), entry.value(), settings, folder, fromFile, told, why)) {
-            error = path + ": " + why;
-            return SettingsReadResult::failed;
-        }
-        for (const std::string& line : told) {
-            warnings.push_back(path + ": " + line);
-        }
-    }
-    read = fromFile;
-    return SettingsReadResult::read;
+    return result;
 }
 
 bool isSettingsFile(const std::string& path) {
@@ -236,8 +244,8 @@ bool isSettingsFile(const std::string& path) {
     return doc.is_object() && doc.contains(kKindEntry) && doc[kKindEntry] == kKind;
 }
 
-std::string settingsFileText(const std::string& path, const std::vector<Setting>& settings,
-                             const PictureSettings& written) {
+std::string settingsText(const std::vector<Setting>& settings, const PictureSettings& written,
+                         const std::string& folder) {
     json doc;
     doc[kKindEntry] = kKind;
     doc[kVersionEntry] = kSettingsVersion;
@@ -250,11 +258,11 @@ std::string settingsFileText(const std::string& path, const std::vector<Setting>
     }
     if (written.images) {
         std::error_code failed;
-        const fs::path folder = fs::absolute(path, failed).parent_path();
+        const fs::path base = fs::absolute(folder, failed).lexically_normal();
         doc[kImagesEntry] = json::array();
         for (const std::string& image : *written.images) {
             const fs::path absolute = fs::absolute(image, failed).lexically_normal();
-            const fs::path relative = absolute.lexically_relative(folder);
+            const fs::path relative = absolute.lexically_relative(base);
             doc[kImagesEntry].push_back((relative.empty() ? absolute : relative).generic_string());
         }
     }
@@ -266,11 +274,14 @@ std::string settingsFileText(const std::string& path, const std::vector<Setting>
 
 bool writeSettingsFile(const std::string& path, const std::vector<Setting>& settings,
                        const PictureSettings& written, std::string& error) {
+    std::error_code failed;
+    const std::string text =
+        settingsText(settings, written, fs::absolute(path, failed).parent_path().string());
     const std::string partial = partialFileName(path);
     const PartialFile removedOnInterrupt(partial);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << settingsFileText(path, settings, written);
+        out << text;
         out.close();
         if (!out) {
             const int why = errno;
@@ -279,7 +290,6 @@ bool writeSettingsFile(const std::string& path, const std::vector<Setting>& sett
             return false;
         }
     }
-    std::error_code failed;
     fs::rename(partial, path, failed);
     if (failed) {
         std::remove(partial.c_str());

@@ -29,11 +29,17 @@ enum class SettingsReadResult {
     failed,
 };
 
-// Reads and checks the whole file against settings (the picture's and the
-// map's): every entry once, every value one its setting takes. Anything
-// else fails with error naming the file, the entry and what it takes.
-// Entries of earlier versions of the tool that no longer do anything are
-// left out with a line in warnings.
+// Reads and checks a file's text against settings (the picture's and the
+// map's), relative image paths joined to folder: every entry once, every
+// value one its setting takes; anything else fails with error naming the
+// entry and what it takes. Entries of earlier versions of the tool that no
+// longer do anything are left out with a line in warnings.
+SettingsReadResult readSettingsText(const std::string& text, const std::string& folder,
+                                    const std::vector<Setting>& settings, PictureSettings& read,
+                                    std::vector<std::string>& warnings, std::string& error);
+
+// The same of a file, named in error and warnings; its images are relative
+// to its folder.
 SettingsReadResult readSettingsFile(const std::string& path, const std::vector<Setting>& settings,
                                     PictureSettings& read, std::vector<std::string>& warnings,
                                     std::string& error);
@@ -41,10 +47,11 @@ SettingsReadResult readSettingsFile(const std::string& path, const std::vector<S
 // Whether the file is a settings file, right or wrong in its entries.
 bool isSettingsFile(const std::string& path);
 
-// The text of the file writeSettingsFile writes at path, without writing it.
-std::string settingsFileText(const std::string& path, const std::vector<Setting>& settings,
-                             const PictureSettings& written);
+// What is set, as a file's text, with image paths relative to folder.
+std::string settingsText(const std::vector<Setting>& settings, const PictureSettings& written,
+                         const std::string& folder);
 
-// Writes what is set, whole or not at all. False with error naming the reason.
+// Writes settingsText of the file's folder, whole or not at all. False with
+// error naming the reason.
 bool writeSettingsFile(const std::string& path, const std::vector<Setting>& settings,
                        const PictureSettings& written, std::string& error);
