@@ -14,7 +14,7 @@ class ServeUnavailable : public Command {
             ->allow_extras();
     }
     ExitStatus Run() override {
-        return failWith(ExitStatus::badUsage, "serve: the live editor is not in the Windows "
+        return failWith(ExitStatus::badUsage, "the live editor is not in the Windows "
                                               "builds of the tool; run quiltra serve on Linux");
     }
 };
