@@ -29,7 +29,10 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <ifaddrs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
@@ -85,6 +88,38 @@ bool bodyWith(const httplib::Request& req, httplib::Response& res,
 json tileJson(const TileReport& report) {
     const json rows = json::parse(picksJson({PicksRow{&report.tile, report.choice}}, true));
     return rows.at(0);
+}
+
+// What a request may name this machine by when the server listens on all
+// its addresses: each address of its interfaces, and its host name.
+std::vector<std::string> ownAddresses() {
+    std::vector<std::string> names;
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) == 0) {
+        names.push_back(name);
+    }
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return names;
+    }
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        if (!i->ifa_addr) {
+            continue;
+        }
+        if (i->ifa_addr->sa_family == AF_INET) {
+            const auto* address = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+            inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
+        } else if (i->ifa_addr->sa_family == AF_INET6) {
+            const auto* address = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr);
+            inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof text);
+        }
+        if (text[0]) {
+            names.push_back(text);
+        }
+    }
+    freeifaddrs(interfaces);
+    return names;
 }
 
 json imageJson(const ServedImage& image) {
@@ -547,7 +582,9 @@ EditorServer::BindResult EditorServer::Bind(std::string& error) {
         return BindResult::notBound;
     }
     std::vector<std::string> names;
-    if (host != "127.0.0.1" && host != "localhost" && host != "::1") {
+    if (host == "0.0.0.0" || host == "::") {
+        names = ownAddresses();
+    } else if (host != "127.0.0.1" && host != "localhost" && host != "::1") {
         names.push_back(host);
     }
     impl->guard = std::make_unique<RequestGuard>(impl->token, names, impl->port);
