@@ -598,7 +598,10 @@ int EditorServer::Port() const {
 
 std::string EditorServer::Address() const {
     const std::string& host = impl->options.host;
-    const std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    // Listening on every address, the machine's own reaches it.
+    const std::string shown = host == "0.0.0.0" || host == "::"     ? "127.0.0.1"
+                              : host.find(':') != std::string::npos ? "[" + host + "]"
+                                                                    : host;
     return "http://" + shown + ":" + std::to_string(impl->port) + "/?token=" + impl->token;
 }
 
