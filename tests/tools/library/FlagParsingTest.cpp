@@ -24,22 +24,30 @@ std::vector<Setting> settingsTable() {
     return table;
 }
 
-// Parses the arguments with the settings' flags; the error, if any.
-std::string parse(std::vector<std::string> args, SettingFlags& flags) {
-    CLI::App command("test", "test");
-    flags.Add(command, settingsTable());
-    std::reverse(args.begin(), args.end());
-    try {
-        command.parse(args);
-    } catch (const CLI::ParseError& failure) {
-        return failure.what();
+// The settings' flags on a command, which holds them for as long as it
+// lives, and parses arguments with them.
+struct FlagsOnACommand {
+    FlagsOnACommand() : command("test", "test") { flags.Add(command, settingsTable()); }
+
+    // The error, if any.
+    std::string Parse(std::vector<std::string> args) {
+        std::reverse(args.begin(), args.end());
+        try {
+            command.parse(args);
+        } catch (const CLI::ParseError& failure) {
+            return failure.what();
+        }
+        return std::string();
     }
-    return std::string();
-}
+
+    CLI::App command;
+    SettingFlags flags;
+};
 
 TEST(SettingFlags, ValuesGivenAreReadAndWrittenTheToolsWay) {
-    SettingFlags flags;
-    ASSERT_EQ(parse({"--rnd-hue", "015.50", "--scene", "grid", "--size", "320X240"}, flags), "");
+    FlagsOnACommand on;
+    ASSERT_EQ(on.Parse({"--rnd-hue", "015.50", "--scene", "grid", "--size", "320X240"}), "");
+    const SettingFlags& flags = on.flags;
     EXPECT_EQ(flags.Given().Values(),
               (std::vector<std::pair<std::string, std::string>>{
                   {kSceneSetting, "grid"}, {kSizeSetting, "320x240"}, {"rnd-hue", "15.5"}}))
@@ -68,18 +76,16 @@ TEST(SettingFlags, AValueNotTakenIsToldWithWhatTheFlagTakes) {
         {{"--size", "0x10"}, "WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
-        SettingFlags flags;
-        const std::string error = parse(c.args, flags);
+        FlagsOnACommand on;
+        const std::string error = on.Parse(c.args);
         EXPECT_NE(error.find(c.told), std::string::npos) << error;
         EXPECT_EQ(error.find("0.000000"), std::string::npos) << error;
     }
 }
 
 TEST(SettingFlags, HelpShowsEachFlagsKindRangeAndDefault) {
-    CLI::App command("test", "test");
-    SettingFlags flags;
-    flags.Add(command, settingsTable());
-    const std::string help = command.help();
+    FlagsOnACommand on;
+    const std::string help = on.command.help();
     for (const char* shown :
          {"--scene NAME:{planks,bricks,grid}=planks", "--view NAME:{perspective,flat}=perspective",
           "--size WxH=640x480", "--image-size NUMBER:[0.001 to 1000]=a board's length",

@@ -42,11 +42,19 @@ constexpr int kMaxThreads = 256;
 // with the filtering and blur the map gives it.
 const char* const kPlainBitmapParameters[] = {"filtering", "blur"};
 
-// What one picture of the render shows: each tile's file, and of them those
-// the picture shows.
-struct PicturePicks {
-    std::vector<std::string> fileOfTile; // empty for none
-    std::set<std::uint32_t> keys;        // of the tiles
+// What one picture of the render shows, known before it is rendered: the
+// file of each tile (empty for none) and how each tile's image lies on it.
+struct PicturePlan {
+    std::vector<std::string> fileOfTile;
+    std::vector<ImageSpan> spans;
+};
+
+// The pictures rendered, as the file will hold them.
+struct Rendered {
+    std::vector<float> pixels;
+    PictureSize size;
+    std::vector<bool> tilesShown; // of the first picture
+    double seconds = 0.0;
 };
 
 class RenderCommand : public Command {
@@ -62,9 +70,17 @@ class RenderCommand : public Command {
   private:
     ExitStatus checkContext(const PictureSettings& settings);
     ExitStatus checkOutputs(const std::vector<std::string>& images) const;
-    PicturePicks picksOf(const TileScene& scene, const PictureMap& picture) const;
-    ExitStatus render(const PictureSettings& settings, PictureMap& picture, const PictureSize& size,
-                      const std::vector<std::uint32_t>& seeds);
+    std::vector<PicturePlan> plan(const PictureSettings& settings, const TileScene& scene,
+                                  PictureMap& picture,
+                                  const std::vector<std::uint32_t>& seeds) const;
+    Rendered render(const PictureSettings& settings, const TileScene& scene, PictureMap& picture,
+                    const PictureSize& size, const std::vector<std::uint32_t>& seeds,
+                    const std::vector<PicturePlan>& plans, int threadCount) const;
+    std::string summary(const TileScene& scene, const PictureMap& picture, const PictureSize& size,
+                        const std::vector<std::uint32_t>& seeds,
+                        const std::vector<PicturePlan>& plans, const Rendered& rendered) const;
+    ExitStatus renderAndWrite(const PictureSettings& settings, PictureMap& picture,
+                              const PictureSize& size, const std::vector<std::uint32_t>& seeds);
 
     const PluginSession& plugin;
     const MapParameters& map;
@@ -160,26 +176,13 @@ ExitStatus RenderCommand::checkOutputs(const std::vector<std::string>& images) c
     return ExitStatus::done;
 }
 
-PicturePicks RenderCommand::picksOf(const TileScene& scene, const PictureMap& picture) const {
-    PicturePicks picks;
-    for (const SceneTile& tile : scene.Tiles()) {
-        if (plainBitmap) {
-            picks.fileOfTile.push_back(picture.Table().front());
-            continue;
-        }
-        const KeyChoice choice = choiceOfTile(picture, tile);
-        picks.fileOfTile.push_back(choice.file);
-        picks.keys.insert(choice.key);
-    }
-    return picks;
-}
-
-// The files of the tiles shown that can be read, and those that cannot.
-void countShown(const std::vector<std::string>& fileOfTile, const std::vector<bool>& tilesShown,
+// The files of the tiles shown (all where shown is empty) that can be read,
+// and those that cannot.
+void countShown(const std::vector<std::string>& fileOfTile, const std::vector<bool>& shown,
                 std::size_t& readable, std::size_t& unreadable) {
     std::set<std::string> files;
     for (std::size_t i = 0; i < fileOfTile.size(); ++i) {
-        if ((tilesShown.empty() || tilesShown[i]) && !fileOfTile[i].empty()) {
+        if ((shown.empty() || shown[i]) && !fileOfTile[i].empty()) {
             files.insert(fileOfTile[i]);
         }
     }
@@ -190,136 +193,155 @@ void countShown(const std::vector<std::string>& fileOfTile, const std::vector<bo
     unreadable = files.size() - readable;
 }
 
-ExitStatus RenderCommand::render(const PictureSettings& settings, PictureMap& picture,
-                                 const PictureSize& size, const std::vector<std::uint32_t>& seeds) {
-    const bool sheet = !seeds.empty();
-    const std::size_t pictureCount = sheet ? seeds.size() : 1;
-    const TileScene scene(settings.Scene());
-    Texmap* shaded = plainBitmap ? picture.Map().GetSubTexmap(0) : &picture.Map();
+// Whether any picture would show an image that can be read.
+bool showsAnImage(const std::vector<PicturePlan>& plans) {
+    for (const PicturePlan& plan : plans) {
+        std::size_t readable = 0;
+        std::size_t unreadable = 0;
+        countShown(plan.fileOfTile, {}, readable, unreadable);
+        if (readable > 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
-    // What each picture shows, known before the render but for the files
-    // that fail as they are read.
-    std::vector<PicturePicks> picks;
+std::vector<PicturePlan> RenderCommand::plan(const PictureSettings& settings,
+                                             const TileScene& scene, PictureMap& picture,
+                                             const std::vector<std::uint32_t>& seeds) const {
+    std::vector<PicturePlan> plans(std::max<std::size_t>(seeds.size(), 1));
     ImageSpans spans(settings.ImageSize());
-    std::vector<std::vector<ImageSpan>> spansOfPictures;
-    std::size_t readable = 0;
-    for (std::size_t i = 0; i < pictureCount; ++i) {
-        if (sheet) {
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (!seeds.empty()) {
             picture.Set(kSeedParameter, std::to_string(seeds[i]));
         }
-        picks.push_back(picksOf(scene, picture));
-        spansOfPictures.push_back(spans.Of(picks.back().fileOfTile));
-        std::size_t unreadable = 0;
-        std::size_t shown = 0;
-        countShown(picks.back().fileOfTile, {}, shown, unreadable);
-        readable += shown;
+        for (const SceneTile& tile : scene.Tiles()) {
+            plans[i].fileOfTile.push_back(plainBitmap ? picture.Table().front()
+                                                      : choiceOfTile(picture, tile).file);
+        }
+        plans[i].spans = spans.Of(plans[i].fileOfTile);
     }
-    if (readable == 0) {
-        return failWith(ExitStatus::failed,
-                        "no image could be read for the picture; nothing written");
-    }
-    std::string error;
-    if (!saveTo.empty() && !writeSettingsFile(saveTo, flags.FileSettings(), settings, error)) {
-        return failWith(ExitStatus::failed, error);
-    }
+    return plans;
+}
 
-    const int threadCount = threads > 0 ? threads : processorCount();
-    const View view = settings.ViewOf();
+Rendered RenderCommand::render(const PictureSettings& settings, const TileScene& scene,
+                               PictureMap& picture, const PictureSize& size,
+                               const std::vector<std::uint32_t>& seeds,
+                               const std::vector<PicturePlan>& plans, int threadCount) const {
     std::unique_ptr<PictureCamera> camera;
     std::optional<SceneLight> light;
-    if (view == View::flat) {
+    if (settings.ViewOf() == View::flat) {
         camera = std::make_unique<OrthographicCamera>(scene, size.width, size.height);
     } else {
         const SceneStage stage = stageOf(scene);
         camera = std::make_unique<PerspectiveCamera>(stage, size.width, size.height);
         light.emplace(stage, scene);
     }
-    const PictureFrame frame{&scene, camera.get(), size.width, size.height, view != View::flat};
-    std::optional<ContactSheet> contactSheet;
-    if (sheet) {
-        contactSheet.emplace(static_cast<int>(seeds.size()), size.width, size.height);
+    const PictureFrame frame{&scene, camera.get(), size.width, size.height, light.has_value()};
+    std::optional<ContactSheet> sheet;
+    Rendered rendered;
+    rendered.size = size;
+    if (!seeds.empty()) {
+        sheet.emplace(static_cast<int>(seeds.size()), size.width, size.height);
+        rendered.pixels = sheet->Blank();
+        rendered.size = {sheet->Width(), sheet->Height()};
     }
-    std::vector<float> pixels = sheet ? contactSheet->Blank() : std::vector<float>();
-    std::vector<bool> tilesShown;
-    ProgressBar progress("Rendering", static_cast<long>(size.height * pictureCount), quiet);
+    ProgressBar progress("Rendering", static_cast<long>(size.height * plans.size()), quiet);
     picture.Map().RenderBegin(0, 0);
     const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < pictureCount; ++i) {
+    for (std::size_t i = 0; i < plans.size(); ++i) {
         if (sheet) {
             picture.Set(kSeedParameter, std::to_string(seeds[i]));
         }
         PictureShading shading;
         shading.scene = &scene;
-        shading.map = shaded;
-        shading.spans = spansOfPictures[i];
+        shading.map = plainBitmap ? picture.Map().GetSubTexmap(0) : &picture.Map();
+        shading.spans = plans[i].spans;
         shading.light = light ? &*light : nullptr;
         shading.bumpDepth = settings.Bump();
-        RenderedPicture rendered = renderPicture(frame, shading, threadCount, progress);
-        if (tilesShown.empty()) {
-            tilesShown = rendered.tilesShown;
+        RenderedPicture one = renderPicture(frame, shading, threadCount, progress);
+        if (i == 0) {
+            rendered.tilesShown = one.tilesShown;
         }
         if (!sheet) {
-            pixels = std::move(rendered.pixels);
+            rendered.pixels = std::move(one.pixels);
             continue;
         }
         const std::string label = "seed " + std::to_string(seeds[i]);
         const int scale = std::max(1, size.height / 120);
-        drawLabel(rendered.pixels, size.width, size.height, scale * 3, scale * 3, label, scale);
-        contactSheet->Place(pixels, static_cast<int>(i), rendered.pixels);
+        drawLabel(one.pixels, size.width, size.height, scale * 3, scale * 3, label, scale);
+        sheet->Place(rendered.pixels, static_cast<int>(i), one.pixels);
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    rendered.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     picture.Map().RenderEnd(0);
     progress.Finish();
+    return rendered;
+}
 
-    readable = 0;
-    for (const PicturePicks& p : picks) {
-        std::size_t shown = 0;
-        std::size_t unreadable = 0;
-        countShown(p.fileOfTile, {}, shown, unreadable);
-        readable += shown;
+std::string RenderCommand::summary(const TileScene& scene, const PictureMap& picture,
+                                   const PictureSize& size, const std::vector<std::uint32_t>& seeds,
+                                   const std::vector<PicturePlan>& plans,
+                                   const Rendered& rendered) const {
+    const std::vector<bool>& shown = rendered.tilesShown;
+    const std::size_t tileCount =
+        static_cast<std::size_t>(std::count(shown.begin(), shown.end(), true));
+    if (!seeds.empty()) {
+        return sheetSummaryLine(output, rendered.size, size, scene.Kind(), picture.Key(), seeds);
     }
-    if (readable == 0) {
-        return failWith(ExitStatus::failed,
-                        "no image could be read for the picture; nothing written");
+    if (plainBitmap) {
+        return plainBitmapSummaryLine(output, size, scene.Kind(), picture.Table().front(),
+                                      tileCount);
     }
-    const PictureSize written =
-        sheet ? PictureSize{contactSheet->Width(), contactSheet->Height()} : size;
-    if (!writeImageWhole(output, written.width, written.height, pixels, error)) {
+    PictureSummary line;
+    line.output = output;
+    line.size = size;
+    line.scene = scene.Kind();
+    line.key = picture.Key();
+    countShown(plans.front().fileOfTile, shown, line.imagesShown, line.unreadableShown);
+    line.imagesGiven = picture.Table().size();
+    line.tilesShown = tileCount;
+    std::set<std::uint32_t> keysShown;
+    for (std::size_t t = 0; t < shown.size(); ++t) {
+        if (shown[t]) {
+            keysShown.insert(scene.Tiles()[t].KeyBy(line.key));
+        }
+    }
+    line.oneKey = keysShown.size() == 1;
+    return summaryLine(line);
+}
+
+ExitStatus RenderCommand::renderAndWrite(const PictureSettings& settings, PictureMap& picture,
+                                         const PictureSize& size,
+                                         const std::vector<std::uint32_t>& seeds) {
+    const TileScene scene(settings.Scene());
+    // Files the host could not open are known by now; those that fail
+    // while they are read, only once the render has read them.
+    const std::vector<PicturePlan> plans = plan(settings, scene, picture, seeds);
+    const char* const nothing = "no image could be read for the picture; nothing written";
+    if (!showsAnImage(plans)) {
+        return failWith(ExitStatus::failed, nothing);
+    }
+    std::string error;
+    if (!saveTo.empty() && !writeSettingsFile(saveTo, flags.FileSettings(), settings, error)) {
         return failWith(ExitStatus::failed, error);
     }
-    const std::size_t tileCount =
-        static_cast<std::size_t>(std::count(tilesShown.begin(), tilesShown.end(), true));
+    const int threadCount = threads > 0 ? threads : processorCount();
+    const Rendered rendered = render(settings, scene, picture, size, seeds, plans, threadCount);
+    if (!showsAnImage(plans)) {
+        return failWith(ExitStatus::failed, nothing);
+    }
+    if (!writeImageWhole(output, rendered.size.width, rendered.size.height, rendered.pixels,
+                         error)) {
+        return failWith(ExitStatus::failed, error);
+    }
     if (!quiet) {
-        std::string line;
-        if (sheet) {
-            line = sheetSummaryLine(output, written, size, scene.Kind(), picture.Key(), seeds);
-        } else if (plainBitmap) {
-            line = plainBitmapSummaryLine(output, size, scene.Kind(), picture.Table().front(),
-                                          tileCount);
-        } else {
-            PictureSummary summary;
-            summary.output = output;
-            summary.size = size;
-            summary.scene = scene.Kind();
-            summary.key = picture.Key();
-            countShown(picks.front().fileOfTile, tilesShown, summary.imagesShown,
-                       summary.unreadableShown);
-            summary.imagesGiven = picture.Table().size();
-            summary.tilesShown = tileCount;
-            std::set<std::uint32_t> keysShown;
-            for (std::size_t t = 0; t < tilesShown.size(); ++t) {
-                if (tilesShown[t]) {
-                    keysShown.insert(scene.Tiles()[t].KeyBy(summary.key));
-                }
-            }
-            summary.oneKey = keysShown.size() == 1;
-            line = summaryLine(summary);
-        }
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", summary(scene, picture, size, seeds, plans, rendered).c_str());
     }
     if (time) {
-        std::printf("render time: %.3f s for %zu picture%s of %dx%d on %d thread%s\n", took.count(),
-                    pictureCount, pictureCount == 1 ? "" : "s", size.width, size.height,
+        const std::size_t count = plans.size();
+        std::printf("render time: %.3f s for %zu picture%s of %dx%d on %d thread%s\n",
+                    rendered.seconds, count, count == 1 ? "" : "s", size.width, size.height,
                     threadCount, threadCount == 1 ? "" : "s");
     }
     return std::fflush(stdout) == 0 ? ExitStatus::done : ExitStatus::failed;
@@ -388,7 +410,7 @@ ExitStatus RenderCommand::Run() {
     if (plainBitmap && picture->Table().empty()) {
         return failWith(ExitStatus::failed, "--plain-bitmap: no image to make a plain bitmap of");
     }
-    return render(settings, *picture, size, seeds);
+    return renderAndWrite(settings, *picture, size, seeds);
 }
 
 } // namespace
