@@ -73,9 +73,11 @@ bool bodyWith(const httplib::Request& req, httplib::Response& res,
         names += (names.empty() ? "" : ", ") + std::string(entry);
     }
     bool known = doc.is_object() && doc.contains("settings");
-    for (const auto& item : doc.is_object() ? doc.items() : json::object().items()) {
-        known = known && std::any_of(entries.begin(), entries.end(),
-                                     [&](const char* e) { return item.key() == e; });
+    if (known) {
+        for (const auto& item : doc.items()) {
+            known = known && std::any_of(entries.begin(), entries.end(),
+                                         [&](const char* e) { return item.key() == e; });
+        }
     }
     if (!known) {
         answer(res, 400, "expects an object of " + names);
