@@ -3,7 +3,7 @@
 #include "host/ColorConversion.h"
 #include "shading/DistributionFactor.h"
 #include "shading/GammaPower.h"
-#include "shading/KeyPick.h"
+#include "shading/KeyDraws.h"
 #include "shading/VariationTables.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "host/INode.h"
 #include "host/ShadeContext.h"
 #include "host/Texmap.h"
-#include "shading/KeyPick.h"
+#include "shading/KeyDraws.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "shading/KeyPick.h"
 
 #include "shading/ColorVariation.h"
+#include "shading/KeyDraws.h"
 
 KeyPick pickOfKey(const ShadingFields& fields, ULONG key) {
     KeyPick p;

@@ -55,6 +55,9 @@ std::string unknownCommand(const std::string& name,
 ExitStatus runCommandLine(int argc, char** argv,
                           const std::vector<std::unique_ptr<Command>>& commands) {
     CLI::App tool("quiltra: evaluate and preview the Varitile texture map", "quiltra");
+    // Flags start with dashes on every system: a path starting with a slash
+    // is a path on Windows too. The commands inherit it.
+    tool.allow_windows_style_options(false);
     tool.require_subcommand(1);
     tool.add_flag("--version", "Print the tool's version and the plug-in's, then exit");
     for (const auto& command : commands) {

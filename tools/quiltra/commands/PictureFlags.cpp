@@ -4,6 +4,7 @@
 #include "host/SceneFile.h"
 #include "tools/quiltra/images/UnreadableImages.h"
 #include "tools/quiltra/plugin/PictureMap.h"
+#include "tools/quiltra/plugin/ToolFolder.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
@@ -72,7 +73,7 @@ void PictureFlags::AddTo(CLI::App& command) {
 ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
     // Images are opened from here on: listing a folder reads their headers.
     KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
+    WatchUnreadableImages(TellWarning);
     PictureSettings fromFile;
     warnings.clear();
     if (!loadFrom.empty()) {
@@ -92,6 +93,7 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
     }
     ImageSources given = sources;
     given.fromSettings = fromFile.images;
+    given.samples = sampleTexturesFolder();
     if (sources.recursive && sources.folders.empty()) {
         return failWith(ExitStatus::badUsage,
                         "--recursive reads the sub-folders of --dir: give a folder with --dir");

@@ -2,7 +2,6 @@
 
 #include "tools/quiltra/images/ImageFolder.h"
 #include "tools/quiltra/images/ImageNames.h"
-#include "tools/quiltra/plugin/ToolFolder.h"
 
 #include <filesystem>
 #include <system_error>
@@ -57,10 +56,8 @@ bool gatherImages(const ImageSources& sources, ImageList& list, std::string& err
     if (list.images.empty()) {
         list.usesSamples = true;
         FolderImages samples;
-        if (!listImageFolder(sampleTexturesFolder(), false, samples, error) ||
-            samples.images.empty()) {
-            error = "no images given, and the sample textures are missing from " +
-                    sampleTexturesFolder();
+        if (!listImageFolder(sources.samples, false, samples, error) || samples.images.empty()) {
+            error = "no images given, and the sample textures are missing from " + sources.samples;
             return false;
         }
         list.images = samples.images;
@@ -85,8 +82,4 @@ bool gatherImages(const ImageSources& sources, ImageList& list, std::string& err
     list.images = kept;
 #endif
     return true;
-}
-
-std::string sampleTexturesFolder() {
-    return besideOrInstalled("samples", QUILTRA_INSTALLED_SAMPLES);
 }

@@ -5,13 +5,14 @@
 #include <vector>
 
 // Where the images of a picture's map come from: files given one by one
-// and folders (--dir), or else a settings file's list, or else the tool's
-// sample textures.
+// and folders (--dir), or else a settings file's list, or else the images of
+// a folder of samples.
 struct ImageSources {
     std::vector<std::string> files;
     std::vector<std::string> folders;
     bool recursive = false;
     std::optional<std::vector<std::string>> fromSettings;
+    std::string samples;
 };
 
 struct ImageList {
@@ -25,6 +26,3 @@ struct ImageList {
 // a file that is a folder, a folder that cannot be read or holds no images,
 // or when every image is left out.
 bool gatherImages(const ImageSources& sources, ImageList& list, std::string& error);
-
-// The folder of the project's sample textures, beside the tool.
-std::string sampleTexturesFolder();

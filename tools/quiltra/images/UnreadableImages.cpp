@@ -2,7 +2,6 @@
 
 #include "host/BitmapWarnings.h"
 #include "host/HostLock.h"
-#include "tools/quiltra/reports/Messages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 namespace {
 
 HostLock lock;
+void (*teller)(const std::string& line) = nullptr;
 
 std::set<std::string>& unreadable() {
     static std::set<std::string> files;
@@ -43,12 +43,15 @@ void tell(const std::string& file, const std::string& reason) {
     if (!unreadable().insert(file).second) {
         return;
     }
-    TellWarning("image \"" + file + "\" cannot be read (" + line + "); it shows as black");
+    if (teller) {
+        teller("image \"" + file + "\" cannot be read (" + line + "); it shows as black");
+    }
 }
 
 } // namespace
 
-void WatchUnreadableImages() {
+void WatchUnreadableImages(void (*tellLine)(const std::string& line)) {
+    teller = tellLine;
     SetBitmapWarningHandler(tell);
 }
 

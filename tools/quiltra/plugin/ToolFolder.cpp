@@ -40,3 +40,7 @@ std::string besideOrInstalled(const std::string& beside, const std::string& inst
                ? std::filesystem::path(placed).lexically_normal().string()
                : built;
 }
+
+std::string sampleTexturesFolder() {
+    return besideOrInstalled("samples", QUILTRA_INSTALLED_SAMPLES);
+}

@@ -10,3 +10,6 @@ std::string besideTheTool(const std::string& name);
 // A file the build puts beside the tool and the install at installed, a
 // path relative to the tool's folder: whichever exists, the first if both do.
 std::string besideOrInstalled(const std::string& beside, const std::string& installed);
+
+// The folder of the project's sample textures, beside the tool.
+std::string sampleTexturesFolder();
