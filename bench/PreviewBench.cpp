@@ -8,6 +8,7 @@
 #include "tools/quiltra/plugin/KeyChoice.h"
 #include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/plugin/PluginSession.h"
+#include "tools/quiltra/plugin/ToolFolder.h"
 #include "tools/quiltra/preview/PreviewSession.h"
 #include "tools/quiltra/render/ImageSpans.h"
 #include "tools/quiltra/render/SceneRenderer.h"

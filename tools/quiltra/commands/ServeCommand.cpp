@@ -1,7 +1,6 @@
 #include "tools/quiltra/commands/ServeCommand.h"
 
 #include "tools/quiltra/commands/PictureFlags.h"
-#include "tools/quiltra/images/UnreadableImages.h"
 #include "tools/quiltra/render/WorkerThreads.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/serve/EditorServer.h"
@@ -98,8 +97,6 @@ void ServeCommand::AddTo(CLI::App& tool) {
 }
 
 ExitStatus ServeCommand::Run() {
-    KeepLibraryMessagesFromUser();
-    WatchUnreadableImages();
     // Ctrl-C and SIGTERM are taken by one thread, which stops the server:
     // every other thread, the server's and the renders' among them, starts
     // with them blocked.
