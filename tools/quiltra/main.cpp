@@ -3,6 +3,7 @@
 #include "tools/quiltra/commands/PicksCommand.h"
 #include "tools/quiltra/commands/RenderCommand.h"
 #include "tools/quiltra/commands/SampleCommand.h"
+#include "tools/quiltra/commands/ServeCommand.h"
 #include "tools/quiltra/commands/ViewportCommand.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 #include "tools/quiltra/plugin/ProbeColorMap.h"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     commands.push_back(picksCommand(*plugin, map));
     commands.push_back(renderCommand(*plugin, map));
     commands.push_back(viewportCommand(*plugin, map));
+    commands.push_back(serveCommand(*plugin, map));
     return static_cast<int>(runCommandLine(argc, argv, commands));
 }
