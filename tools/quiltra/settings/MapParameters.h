@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maxtypes.h"
 #include "iparamb2Typedefs.h"
+#include "maxtypes.h"
 #include "paramtype.h"
 #include "tools/quiltra/settings/Setting.h"
 
