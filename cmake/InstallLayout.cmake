@@ -11,7 +11,7 @@
 set(QUILTRA_INSTALL_PLUGIN_DIR lib/quiltra)
 set(QUILTRA_INSTALL_SAMPLES_DIR share/quiltra/samples)
 # Where the installed tool finds them, from its own folder.
-target_compile_definitions(quiltra PRIVATE
+target_compile_definitions(quiltra_tool PRIVATE
   QUILTRA_INSTALLED_PLUGIN="../${QUILTRA_INSTALL_PLUGIN_DIR}/$<TARGET_FILE_NAME:Quiltra>"
   QUILTRA_INSTALLED_SAMPLES="../${QUILTRA_INSTALL_SAMPLES_DIR}")
 if(NOT WIN32)

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 echo "Configuring and building the benchmarks and the tool (preset: ci) ..."
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target shading_bench quiltra Quiltra quiltra_sample_textures
+cmake --build --preset ci --target shading_bench preview_bench quiltra Quiltra quiltra_sample_textures
 
 echo "Machine load before the run: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 results=build/ci/bench-results.json
@@ -24,6 +24,10 @@ build/ci/bin/shading_bench --benchmark_repetitions=3 --benchmark_report_aggregat
 if [ "$#" -gt 0 ]; then
   exit 0
 fi
+
+# The live editor's preview beside the full render, in one run.
+build/ci/bin/preview_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_display_aggregates_only=true
 
 # The whole command, as a user runs it, one thread and two in turns; times
 # in microseconds.

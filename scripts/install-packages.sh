@@ -10,6 +10,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev libopenimageio-dev openimageio-tools libstb-dev
   clang-format clang libclang-rt-14-dev
   python3
+  # the live editor: its web server, and the browser tests of its page
+  libcpp-httplib-dev chromium chromium-driver python3-selenium python3-pil
   "$@"
 )
 

@@ -3,7 +3,7 @@
 #include "hsv.h"
 #include "shading/DistributionFactor.h"
 #include "shading/GammaPower.h"
-#include "shading/Generator.h"
+#include "shading/KeyDraws.h"
 #include "shading/VariationTables.h"
 
 namespace {
@@ -56,12 +56,20 @@ float gammaExponent(const ColorVariation& v, int draw) {
     return (distributionFactor(v.occGamma, draw) * v.rndGamma) + v.allGamma;
 }
 
+float hueShiftDegrees(const ColorVariation& v, int draw) {
+    return (distributionFactor(v.occHue, draw) * v.rndHue) + v.allHue;
+}
+
 float hueShift(const ColorVariation& v, int draw) {
-    return ((distributionFactor(v.occHue, draw) * v.rndHue) + v.allHue) * kTurnsPerDegree;
+    return hueShiftDegrees(v, draw) * kTurnsPerDegree;
 }
 
 float saturationScale(const ColorVariation& v, int draw) {
     return (distributionFactor(v.occSat, draw) * v.rndSat) + v.allSat;
+}
+
+float saturationAsApplied(float scale) {
+    return scale < 0.0f ? 0.0f : scale;
 }
 
 void applyVariation(AColor& c, float exponent, float turns, float saturation) {
@@ -102,12 +110,10 @@ float factorFor(const FactorLookup& lookup, int draw, const ColorVariation& v,
 void varyColor(AColor& c, const ColorVariation& v, const VariationLookups& factors) {
     // No step draws but these three, so drawing them up front keeps the
     // order of the sequence.
-    const int gammaDraw = drawGenerator();
-    const int hueDraw = drawGenerator();
-    const int saturationDraw = drawGenerator();
-    applyVariation(c, factorFor(factors.exponent, gammaDraw, v, gammaExponent),
-                   factorFor(factors.turns, hueDraw, v, hueShift),
-                   factorFor(factors.saturation, saturationDraw, v, saturationScale));
+    const TintDraws draws = drawTint();
+    applyVariation(c, factorFor(factors.exponent, draws.gamma, v, gammaExponent),
+                   factorFor(factors.turns, draws.hue, v, hueShift),
+                   factorFor(factors.saturation, draws.saturation, v, saturationScale));
 }
 
 void varyColor(AColor& c, const ColorVariation& v) {

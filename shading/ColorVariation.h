@@ -20,8 +20,13 @@ struct ColorVariation {
 // What one draw (0 to 32767) of the generator gives each step. Each is a
 // function of the draw alone.
 float gammaExponent(const ColorVariation& v, int draw);
+float hueShiftDegrees(const ColorVariation& v, int draw);
 float hueShift(const ColorVariation& v, int draw);        // in turns of the colour wheel
 float saturationScale(const ColorVariation& v, int draw); // in percent
+
+// What a saturation scale does to a colour, whose own saturation is 0 to 1:
+// below 0 it gives grey, as 0 does.
+float saturationAsApplied(float scale);
 
 // Applies the three steps with their factors: raises red, green and blue to
 // the exponent, turns the hue and scales the saturation. Alpha becomes 1; the

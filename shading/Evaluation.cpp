@@ -2,8 +2,7 @@
 
 #include "imtl.h"
 #include "inode.h"
-#include "shading/Generator.h"
-#include "shading/SeedHash.h"
+#include "shading/KeyDraws.h"
 
 namespace {
 
@@ -32,13 +31,8 @@ UINT32 selectionKey(const ShadingFields& fields, ShadeContext& sc) {
 }
 
 Texmap* chooseSubMap(const ShadingFields& fields, ShadeContext& sc) {
-    seedGenerator(seedHash(selectionKey(fields, sc), static_cast<UINT32>(fields.rndSeed)));
-    if (fields.subMapCount <= 0) {
-        return NULL;
-    }
-    // The plain remainder: with a count that does not divide 32768 the lower
-    // indices are slightly more likely, as every stored scene expects.
-    return fields.subMaps[drawGenerator() % fields.subMapCount];
+    const int pick = drawPick(selectionKey(fields, sc), fields.rndSeed, fields.subMapCount);
+    return pick < 0 ? NULL : fields.subMaps[pick];
 }
 
 AColor EvalColor(Texmap& self, const ShadingFields& fields, ShadeContext& sc) {

@@ -10,6 +10,11 @@ class Texmap;
 // Key modes of the sub-map choice: what a sample is keyed by during a render.
 enum RandomizeBy { kRandomizeByMaterial = 0, kRandomizeByObject = 1, kRandomizeByFace = 2 };
 
+// The interface ID under which a map of this class gives its shading fields
+// (Animatable::GetInterface) as its last update left them: for tools that
+// tell which sub-map and tint each key gets.
+const ULONG I_SHADING_FIELDS = 0x51A3C0F1;
+
 // Everything shading reads: plain values that the map's update fills before
 // the host renders, never written while shading threads run.
 struct ShadingFields {

@@ -67,6 +67,13 @@ IParamBlock2* Quiltra::GetParamBlockByID(BlockID id) {
     return pblock && pblock->ID() == id ? pblock : NULL;
 }
 
+void* Quiltra::GetInterface(ULONG id) {
+    if (id == I_SHADING_FIELDS) {
+        return &shading;
+    }
+    return Texmap::GetInterface(id);
+}
+
 RefTargetHandle Quiltra::GetReference(int i) {
     if (i == 0) {
         return pblock;

@@ -36,6 +36,8 @@ class Quiltra : public Texmap {
     int NumParamBlocks() { return 1; }
     IParamBlock2* GetParamBlock(int) { return pblock; }
     IParamBlock2* GetParamBlockByID(BlockID id);
+    // I_SHADING_FIELDS gives the fields shading reads.
+    void* GetInterface(ULONG id);
 
     int NumRefs() { return shading.subMapCount + 1; }
     RefTargetHandle GetReference(int i);

@@ -14,4 +14,4 @@ CoreExport void SetBitmapTexelLimit(long long texels);
 CoreExport long long BitmapTexelLimit();
 
 // Why an image of this size is refused; empty when it is not.
-std::string ImageSizeRefusal(long long width, long long height);
+CoreExport std::string ImageSizeRefusal(long long width, long long height);

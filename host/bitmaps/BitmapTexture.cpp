@@ -97,14 +97,27 @@ UVGen* BitmapTexture::GetTheUVGen() {
     return uvGen;
 }
 
+// Both evaluations keep their result in the context's cache, as the host's
+// maps do: a renderer that knows a sample's bitmap results outlive it may
+// answer them from there.
 AColor BitmapTexture::EvalColor(ShadeContext& sc) {
+    AColor c;
+    if (sc.GetCache(this, c)) {
+        return c;
+    }
     Point3 dx;
     Point3 dy;
     sc.DUVWdXY(dx, dy, 1);
-    return image->Lookup(static_cast<BitmapImage::Filter>(filtering), blur, sc.UVW(1), dx, dy);
+    c = image->Lookup(static_cast<BitmapImage::Filter>(filtering), blur, sc.UVW(1), dx, dy);
+    sc.PutCache(this, c);
+    return c;
 }
 
 Point3 BitmapTexture::EvalNormalPerturb(ShadeContext& sc) {
+    Point3 cached;
+    if (sc.GetCache(this, cached)) {
+        return cached;
+    }
     // The smallest step of the difference, for a sample without a footprint:
     // a fraction of a texel of any image the host reads whole.
     constexpr float kSmallestStep = 1.0f / 8192.0f;
@@ -137,6 +150,7 @@ Point3 BitmapTexture::EvalNormalPerturb(ShadeContext& sc) {
             downhill = downhill - axis * (slope / lengthSquared);
         }
     }
+    sc.PutCache(this, downhill);
     return downhill;
 }
 

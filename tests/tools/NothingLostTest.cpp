@@ -69,32 +69,66 @@ TEST_F(NothingLost, AnOutputThatIsAnInputIsRefused) {
 }
 
 // Hidden files in a folder of textures are none, and among them the partial
-// files of runs writing there. A picture written into the folder is one of
-// its images the next time: the same run again refuses to write over it.
-TEST_F(NothingLost, HiddenFilesAreNoTexturesAndAnOutputAmongThemIsKept) {
+// files of runs writing there.
+TEST_F(NothingLost, HiddenFilesAreNoTextures) {
     const fs::path folder = dir / "images";
     writeSolid(folder / ".hidden.png", {0.0f, 0.0f, 1.0f});
     std::ofstream(folder / ".preview.partial-99.png") << "a partial file of another run";
-    const fs::path out = folder / "preview.png";
-    const std::vector<std::string> args = {"render",  "--dir",  folder.string(), "--scene",
-                                           "grid",    "--view", "flat",          "--size",
-                                           "320x240", "-o",     out.string()};
-    const ToolRun first = runTool(args);
-    ASSERT_EQ(first.status, 0) << (first.errLines.empty() ? "" : first.errLines[0]);
-    EXPECT_TRUE(first.errLines.empty());
-    EXPECT_NE(first.out.find(" of 2 on "), std::string::npos) << first.out;
+    const fs::path out = dir / "preview.png";
+    const ToolRun run = runTool({"render", "--dir", folder.string(), "--scene", "grid", "--view",
+                                 "flat", "--size", "320x240", "-o", out.string()});
+    ASSERT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
+    EXPECT_TRUE(run.errLines.empty());
+    EXPECT_NE(run.out.find(" of 2 on "), std::string::npos) << run.out;
     const std::vector<Rgb> tiles = tileColours(readImage(out));
     EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()),
               (std::set<Rgb>{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}))
         << "nothing of the hidden blue image";
-    const std::string picture = fileBytes(out);
+}
 
-    const ToolRun again = runTool(args);
-    EXPECT_EQ(again.status, 2);
-    ASSERT_EQ(again.errLines.size(), 1u);
-    EXPECT_NE(again.errLines[0].find("is one of the images read"), std::string::npos)
-        << again.errLines[0];
-    EXPECT_EQ(fileBytes(out), picture);
+// A picture written into a folder of textures would be one of its images the
+// next time: the first run that would write it there is refused, by any
+// spelling of the folder, render and preview alike, and with --recursive a
+// sub-folder too. Beside the folder, or with the images given one by one,
+// the picture is written.
+TEST_F(NothingLost, AnOutputIntoAFolderReadIsRefusedOnTheFirstRun) {
+    const fs::path folder = dir / "images";
+    fs::create_directories(folder / "more");
+    writeSolid(folder / "more" / "blue.png", {0.0f, 0.0f, 1.0f});
+    const std::string into = (folder / "new.png").string();
+    const std::vector<std::vector<std::string>> refused = {
+        {"render", "--dir", folder.string(), "--size", "32x24", "-o", into},
+        {"render", "--dir", (dir / "." / "images" / "").string(), "--size", "32x24", "-o", into},
+        {"preview", "--dir", folder.string(), "--size", "32", "-o", into},
+        {"render", "--dir", folder.string(), "--recursive", "--size", "32x24", "-o",
+         (folder / "more" / "new.png").string()},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args[2];
+        ASSERT_EQ(run.errLines.size(), 1u) << args[2];
+        EXPECT_NE(run.errLines[0].find("would be written into"), std::string::npos)
+            << run.errLines[0];
+        EXPECT_NE(run.errLines[0].find("--dir"), std::string::npos) << run.errLines[0];
+    }
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"1-red.png", "2-green.png", "more"}));
+    EXPECT_EQ(filesIn(folder / "more"), std::vector<std::string>{"blue.png"});
+
+    const fs::path beside = dir / "new.png";
+    EXPECT_EQ(runTool({"render", "--dir", folder.string(), "--size", "32x24", "-o", beside.string(),
+                       "--quiet"})
+                  .status,
+              0);
+    EXPECT_EQ(runTool({"render", "--dir", folder.string(), "--size", "32x24", "-o",
+                       (folder / "more" / "new.png").string(), "--quiet"})
+                  .status,
+              0)
+        << "a sub-folder not read";
+    EXPECT_EQ(runTool({"render", images[0], "--size", "32x24", "-o",
+                       (folder / "given.png").string(), "--quiet"})
+                  .status,
+              0)
+        << "images given one by one, no folder read";
 }
 
 // An output folder that takes no files is found before the render, with the

@@ -1,26 +1,22 @@
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <OpenImageIO/imagebufalgo.h>
 
 namespace {
 
 using json = nlohmann::json;
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 json picksJson(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"picks", "--json"};
@@ -237,6 +233,145 @@ TEST_F(Picks, BadArgumentsGetOneLine) {
         EXPECT_EQ(run.errLines.size(), 1u) << c[0];
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// Key 0 times any seed is 0, so key 0 (material 0, the first face of a
+// scene) has the same image and tint under every seed; --help says so.
+TEST_F(Picks, KeyZeroIsTheSameUnderEverySeed) {
+    writeSolids(dir / "six", 6);
+    std::set<std::string> zeros;
+    std::set<std::string> ones;
+    for (const char* seed : {"1", "77", "12345", "99999"}) {
+        const json rows = picksJson({"--dir", (dir / "six").string(), "--keys", "0,1", "--seed",
+                                     seed, "--rnd-hue", "90", "--rnd-gamma", "0.5"});
+        zeros.insert(rows[0].dump());
+        ones.insert(rows[1].dump());
+    }
+    EXPECT_EQ(zeros.size(), 1u) << *zeros.begin();
+    EXPECT_EQ(ones.size(), 4u) << "other keys change with the seed";
+    for (const char* command : {"picks", "render", "sample", "preview"}) {
+        const ToolRun help = runTool({command, "--help"});
+        EXPECT_NE(help.out.find("key 0 (material 0, the first face) stays 0 and keeps its image "
+                                "and tint whatever the seed"),
+                  std::string::npos)
+            << command;
+    }
+}
+
+// The distribution's worked example of --help and the README, over many
+// keys: --rnd-hue 20 --occ-hue 75 turns a quarter of the keys by -20 to +10
+// degrees, three quarters by +10 to +20; --rnd-gamma 0.2 --occ-gamma 75
+// gives three quarters exponents of 0.8 to 0.9, a quarter 0.9 to 1.2; 0 %
+// and 100 % give every key one end, hue's and gamma's opposite ends.
+TEST_F(Picks, TheDistributionLeansAsTheHelpSays) {
+    writeSolids(dir / "one", 1);
+    const std::vector<std::string> base = {"--dir", (dir / "one").string(), "--keys", "1-4000"};
+    auto column = [&](std::vector<std::string> flags, const char* field) {
+        flags.insert(flags.begin(), base.begin(), base.end());
+        std::vector<double> values;
+        for (const json& row : picksJson(flags)) {
+            values.push_back(row[field].get<double>());
+        }
+        return values;
+    };
+    auto shareIn = [](const std::vector<double>& values, double low, double high) {
+        std::size_t in = 0;
+        for (const double v : values) {
+            in += v >= low && v <= high;
+        }
+        return static_cast<double>(in) / static_cast<double>(values.size());
+    };
+    const std::vector<double> hues = column({"--rnd-hue", "20", "--occ-hue", "75"}, "hue");
+    EXPECT_NEAR(shareIn(hues, -20.0, 10.0), 0.25, 0.02);
+    EXPECT_NEAR(shareIn(hues, 10.0, 20.0), 0.75, 0.02);
+    const std::vector<double> exponents =
+        column({"--rnd-gamma", "0.2", "--occ-gamma", "75"}, "gamma");
+    EXPECT_NEAR(shareIn(exponents, 0.8, 0.9), 0.75, 0.02);
+    EXPECT_NEAR(shareIn(exponents, 0.9, 1.2), 0.25, 0.02);
+    for (const auto& [flags, field, end] :
+         {std::tuple{std::vector<std::string>{"--rnd-hue", "20", "--occ-hue", "0"}, "hue", -20.0},
+          std::tuple{std::vector<std::string>{"--rnd-hue", "20", "--occ-hue", "100"}, "hue", 20.0},
+          std::tuple{std::vector<std::string>{"--rnd-gamma", "0.2", "--occ-gamma", "0"}, "gamma",
+                     1.2},
+          std::tuple{std::vector<std::string>{"--rnd-gamma", "0.2", "--occ-gamma", "100"}, "gamma",
+                     0.8}}) {
+        const std::vector<double> values = column(flags, field);
+        EXPECT_EQ(std::set<double>(values.begin(), values.end()), std::set<double>{end})
+            << flags[0] << " " << flags[3];
+    }
+}
+
+// A scale below 0 greys a colour as 0 does: the table tells it as 0, and the
+// map's colour for such a key is grey.
+TEST_F(Picks, ASaturationBelowZeroIsToldAsTheGreyItGives) {
+    writeSolids(dir / "one", 1);
+    const std::vector<std::string> flags = {"--all-sat", "10",     "--rnd-sat",
+                                            "200",       "--keys", "1-200"};
+    std::vector<std::string> args = {"--dir", (dir / "one").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const json rows = picksJson(args);
+    std::vector<std::string> sample = {"sample", "--color", "1,0.5,0.5"};
+    sample.insert(sample.end(), flags.begin(), flags.end());
+    const ToolRun sampled = runTool(sample);
+    ASSERT_EQ(sampled.status, 0);
+    const std::vector<std::string> lines = splitLines(sampled.out);
+    ASSERT_EQ(lines.size(), 200u);
+    int greys = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double saturation = rows[i]["saturation"];
+        EXPECT_GE(saturation, 0.0) << "key " << i + 1;
+        const std::vector<std::string> f = splitFields(lines[i], '\t');
+        const bool grey = f[2] == f[3] && f[3] == f[4];
+        EXPECT_EQ(grey, saturation == 0.0) << lines[i] << " against " << saturation;
+        greys += grey;
+    }
+    EXPECT_GT(greys, 20) << "some keys' scales fall below 0";
+}
+
+// An image that opens but is damaged inside shows black as an empty one
+// does: picks reads every image it names whole, and tells of each that
+// cannot be read, once.
+TEST_F(Picks, ADamagedImageIsToldOfAsAnEmptyOneIs) {
+    const fs::path bad = dir / "bad";
+    fs::create_directories(bad);
+    writeSolids(bad, 1);
+    std::ofstream(bad / "empty.png", std::ios::binary);
+    OIIO::ImageBuf large(OIIO::ImageSpec(256, 256, 3, OIIO::TypeDesc::UINT8));
+    OIIO::ImageBufAlgo::noise(large, "uniform", 0.0f, 1.0f);
+    ASSERT_TRUE(large.write((dir / "large.png").string()));
+    const std::string bytes = fileBytes(dir / "large.png");
+    std::ofstream(bad / "truncated.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const ToolRun run = runTool({"picks", "--dir", bad.string(), "--keys", "1-100"});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.errLines.size(), 2u) << run.out;
+    for (const char* name : {"empty.png", "truncated.png"}) {
+        int told = 0;
+        for (const std::string& line : run.errLines) {
+            if (line.find(name) != std::string::npos) {
+                ++told;
+                EXPECT_EQ(line.rfind("quiltra picks: warning: image \"", 0), 0u) << line;
+                EXPECT_NE(line.find("; it shows as black"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(told, 1) << name;
+    }
+}
+
+// The images of a folder in the order people sort names: case aside, numbers
+// by their value.
+TEST_F(Picks, AFoldersImagesAreInPeoplesOrder) {
+    const fs::path folder = dir / "mixed";
+    fs::create_directories(folder);
+    for (const char* name : {"Storm.png", "green meadow.png", "tile 10.png", "tile 9.png"}) {
+        writeSolid(folder / name, {0.5f, 0.5f, 0.5f});
+    }
+    const json rows = picksJson({"--dir", folder.string(), "--keys", "0-100"});
+    std::vector<std::string> order(4);
+    for (const json& row : rows) {
+        order[row["pick"].get<std::size_t>()] = fs::path(row["file"].get<std::string>()).filename();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"green meadow.png", "Storm.png", "tile 9.png",
+                                               "tile 10.png"}));
 }
 
 } // namespace

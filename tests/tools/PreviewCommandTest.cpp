@@ -37,8 +37,9 @@ TEST_F(PreviewCommand, TheViewportShowsMaterialZerosImageAndTint) {
                            "777", "-o", out.string()});
     ASSERT_EQ(run.status, 0) << (run.errLines.empty() ? "" : run.errLines[0]);
     EXPECT_TRUE(run.errLines.empty());
-    EXPECT_EQ(run.out, out.string() + ": 32x32 viewport texture (handle 1): image 3 of 3, " +
-                           images[2] + "\n");
+    EXPECT_EQ(run.out, out.string() + ": 32x32 viewport texture (handle 1): key 0 picks 2 of 3, " +
+                           images[2] + "\n")
+        << "the pick counted from 0, as picks counts";
     const OIIO::ImageBuf image = readImage(out);
     EXPECT_EQ(image.spec().width, 32);
     EXPECT_EQ(image.spec().height, 32);

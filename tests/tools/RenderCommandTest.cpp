@@ -1,3 +1,4 @@
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -12,15 +13,6 @@
 #include <OpenImageIO/imagebufalgo.h>
 
 namespace {
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 // The numbers of the summary line: "OUT: WxH, SCENE keyed by KEY: N
 // distinct images of M on T tiles".
@@ -109,11 +101,12 @@ TEST_F(RenderCommand, AKeyThatDoesNotVaryIsNamedInTheSummary) {
     const struct {
         const char* scene;
         const char* key;
+        const char* tiles;
         const char* varying;
-    } cases[] = {{"bricks", "object", "face"},
-                 {"grid", "object", "material"},
-                 {"planks", "material", "object"},
-                 {"planks", "face", "object"}};
+    } cases[] = {{"bricks", "object", "bricks", "face"},
+                 {"grid", "object", "squares", "material"},
+                 {"planks", "material", "boards", "object"},
+                 {"planks", "face", "boards", "object"}};
     for (const auto& c : cases) {
         const fs::path out = dir / "one.png";
         const ToolRun run =
@@ -123,7 +116,7 @@ TEST_F(RenderCommand, AKeyThatDoesNotVaryIsNamedInTheSummary) {
         const Summary summary = summaryOf(run);
         EXPECT_EQ(summary.shown, 1) << run.out;
         EXPECT_EQ(summary.rest, std::string(" (every tile has the same ") + c.key + "; the " +
-                                    c.scene + " differ by " + c.varying + ")");
+                                    c.tiles + " differ by " + c.varying + ")");
         const std::vector<Rgb> tiles = tileColours(readImage(out));
         EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()).size(), 1u) << c.scene;
     }
@@ -297,7 +290,7 @@ TEST_F(RenderCommand, DamagedImagesGetOneLineEachWithTheirReason) {
             for (const std::string& line : run.errLines) {
                 if (line.find(name) != std::string::npos) {
                     ++mentions;
-                    EXPECT_EQ(line.rfind("quiltra: warning: image \"", 0), 0u) << line;
+                    EXPECT_EQ(line.rfind("quiltra render: warning: image \"", 0), 0u) << line;
                     EXPECT_EQ(line.find("unknown error"), std::string::npos) << line;
                     EXPECT_EQ(line.find("no reason given"), std::string::npos) << line;
                     EXPECT_EQ(line.find("()"), std::string::npos) << line;
@@ -312,7 +305,7 @@ TEST_F(RenderCommand, NamesWithSpacesAndOtherScriptsAreRendered) {
     const fs::path folder = dir / "wood & stone, ünïcode 木";
     fs::create_directories(folder);
     fs::copy_file(images[0], folder / "red tile ñ 赤.png");
-    const fs::path out = folder / "prévue.png";
+    const fs::path out = dir / "prévue à 木.png";
     const ToolRun run = runTool({"render", "--dir", folder.string(), "--scene", "grid", "--view",
                                  "flat", "-o", out.string(), "--size", "32x32", "--quiet"});
     ASSERT_EQ(run.status, 0) << firstLine(run);
@@ -338,38 +331,69 @@ TEST_F(RenderCommand, ThousandsOfFilesInOneFolder) {
     EXPECT_EQ(summaryOf(run).images, 3000);
 }
 
-// "Open files" leaves out paths of 260 characters or more, as the system's
-// file dialog cannot give them.
-TEST_F(RenderCommand, PathsPastTheSystemsLimitAreLeftOutWithAWarning) {
+// Paths of 260 characters or more are the system's limit on Windows, where
+// the host's "Open files" leaves them out; here they are ordinary paths, kept
+// the same way by every command, whether given one by one or by their folder.
+TEST_F(RenderCommand, LongPathsAreKeptByEveryCommand) {
     fs::path deep = dir;
     while (deep.string().size() < 230) {
         deep /= std::string(20, 'd');
     }
     fs::create_directories(deep);
-    fs::copy_file(images[0], deep / "red.png");
-    fs::copy_file(images[1], deep / (std::string(40, 'g') + ".png"));
+    const fs::path red = deep / "red.png";
+    const fs::path green = deep / (std::string(40, 'g') + ".png");
+    fs::copy_file(images[0], red);
+    fs::copy_file(images[1], green);
+    ASSERT_GE(green.string().size(), 260u);
 
-    // With an image that is kept, the render goes on.
     const fs::path out = dir / "deep.png";
-    ToolRun run = runTool({"render", "--dir", deep.string(), "--scene", "grid", "--view", "flat",
-                           "-o", out.string(), "--size", "320x240"});
-    EXPECT_EQ(run.status, 0);
-    ASSERT_EQ(run.errLines.size(), 1u);
-    EXPECT_NE(run.errLines[0].find("1 of 2 files left out"), std::string::npos) << run.errLines[0];
-    EXPECT_NE(run.out.find("1 distinct image of 1 "), std::string::npos) << run.out;
-    const std::vector<Rgb> tiles = tileColours(readImage(out));
-    EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()), (std::set<Rgb>{{1.0f, 0.0f, 0.0f}}));
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"--dir", deep.string()},
+          std::vector<std::string>{red.string(), green.string()}}) {
+        std::vector<std::string> args = {"render", "--scene", "grid", "--view",    "flat",
+                                         "--size", "320x240", "-o",   out.string()};
+        args.insert(args.end(), given.begin(), given.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 0) << firstLine(run);
+        EXPECT_TRUE(run.errLines.empty()) << firstLine(run);
+        EXPECT_NE(run.out.find("2 distinct images of 2 "), std::string::npos) << run.out;
+        const std::vector<Rgb> tiles = tileColours(readImage(out));
+        EXPECT_EQ(std::set<Rgb>(tiles.begin(), tiles.end()),
+                  (std::set<Rgb>{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}));
+    }
 
-    // With none, nothing could be shown: nothing is written.
-    fs::remove(deep / "red.png");
-    const fs::path none = dir / "none.png";
-    run = runTool(
-        {"render", "--dir", deep.string(), "-o", none.string(), "--size", "32x32", "--quiet"});
-    EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(run.errLines.size(), 2u);
-    EXPECT_NE(run.errLines[0].find("1 of 1 files left out"), std::string::npos) << run.errLines[0];
-    EXPECT_NE(run.errLines[1].find("nothing written"), std::string::npos) << run.errLines[1];
-    EXPECT_FALSE(fs::exists(none));
+    const ToolRun picks = runTool({"picks", green.string(), "--keys", "1"});
+    EXPECT_EQ(picks.status, 0);
+    EXPECT_TRUE(picks.errLines.empty()) << picks.errLines.front();
+    EXPECT_EQ(picks.out,
+              "key\tpick\tfile\tgamma\thue\tsaturation\n1\t0\t" + green.string() + "\t1\t0\t100\n");
+}
+
+// What --dir leaves out that a user may have meant as an image is named,
+// with why: a link to nothing, an image without an extension, sub-folders
+// that hold images. Other files are no images and go unsaid.
+TEST_F(RenderCommand, FilesLeftOutOfAFolderAreNamed) {
+    const fs::path folder = dir / "mixed";
+    fs::create_directories(folder / "sub");
+    fs::copy_file(images[0], folder / "red.png");
+    fs::copy_file(images[1], folder / "photo");
+    fs::copy_file(images[1], folder / "sub" / "green.png");
+    fs::create_symlink(dir / "gone.png", folder / "link.png");
+    std::ofstream(folder / "README") << "textures by us";
+    const ToolRun run = runTool({"render", "--dir", folder.string(), "--size", "32x24", "-o",
+                                 (dir / "mixed.png").string(), "--quiet"});
+    EXPECT_EQ(run.status, 0) << firstLine(run);
+    ASSERT_EQ(run.errLines.size(), 3u);
+    const std::string all = run.errLines[0] + "\n" + run.errLines[1] + "\n" + run.errLines[2];
+    for (const std::string& told :
+         {(folder / "photo").string() + ": an image without an extension",
+          (folder / "link.png").string() + ": a link to nothing (" + (dir / "gone.png").string() +
+              ")",
+          folder.string() + ": 1 sub-folder holding images, which --recursive reads"}) {
+        EXPECT_NE(all.find("quiltra render: warning: left out: " + told), std::string::npos)
+            << told << " in\n"
+            << all;
+    }
 }
 
 } // namespace

@@ -34,8 +34,6 @@ TEST_F(RenderSettings, ASavedRenderLoadsWhereverItMovesAndRendersTheSame) {
                                    "flat",
                                    "--image-size",
                                    "0.25",
-                                   "--bump",
-                                   "0.01",
                                    "--size",
                                    "200x150",
                                    "-o",
@@ -51,15 +49,11 @@ TEST_F(RenderSettings, ASavedRenderLoadsWhereverItMovesAndRendersTheSame) {
     EXPECT_EQ(look["scene"], "bricks");
     EXPECT_EQ(look["view"], "flat");
     EXPECT_EQ(look["image-size"], 0.25);
-    EXPECT_EQ(look["bump"], 0.01);
     EXPECT_EQ(look["size"], "200x150");
     EXPECT_EQ(look["images"],
               json({"images/1-red.png", "images/2-green.png", "images/3-blue.png"}));
-    EXPECT_EQ(look["parameters"]["rnd-hue"], 30);
-    EXPECT_EQ(look["parameters"]["rnd-gamma"], 0.25);
-    EXPECT_EQ(look["parameters"]["seed"], 42);
-    EXPECT_EQ(look["parameters"]["rnd-by"], "face") << "the scene's own key, written out";
-    EXPECT_EQ(look["parameters"].size(), 13u) << "every parameter of the map";
+    EXPECT_EQ(look["parameters"], json({{"rnd-gamma", 0.25}, {"rnd-hue", 30}, {"seed", 42}}))
+        << "the parameters given, written as typed";
 
     const fs::path moved = dir / "elsewhere" / "moved";
     fs::create_directories(moved.parent_path());
@@ -90,46 +84,60 @@ TEST_F(RenderSettings, ASavedRenderLoadsWhereverItMovesAndRendersTheSame) {
         << "the view given wins over the file's";
 }
 
-// Unless the user gives the images' size, the file leaves it out, so that
-// loaded into another scene it takes that scene's.
-TEST_F(RenderSettings, AnImageSizeNotGivenIsNotSaved) {
+// A value the user never set is not written as if set: loaded into another
+// scene, the file takes that scene's own key and images' size. The sample
+// textures are not written either.
+TEST_F(RenderSettings, AValueNotSetIsNotSaved) {
     const fs::path look = dir / "look.json";
-    const ToolRun saved = runTool({"render", "--size", "32x24", "-o", (dir / "a.png").string(),
-                                   "--save", look.string(), "--quiet"});
+    const ToolRun saved = runTool({"render", "--size", "32x24", "--rnd-hue", "20", "-o",
+                                   (dir / "a.png").string(), "--save", look.string(), "--quiet"});
     ASSERT_EQ(saved.status, 0);
     std::ifstream file(look);
     const json settings = json::parse(file, nullptr, false);
-    ASSERT_TRUE(settings.is_object());
-    EXPECT_FALSE(settings.contains("image-size"));
-    EXPECT_EQ(settings["view"], "perspective");
-    EXPECT_EQ(settings["bump"], 0.004) << "the default relief";
+    EXPECT_EQ(settings, json::parse(R"({"quiltra": "render settings", "version": 1,
+                                        "size": "32x24", "parameters": {"rnd-hue": 20}})"));
+
+    const ToolRun grid =
+        runTool({"render", "--load", look.string(), "--scene", "grid", "-o",
+                 (dir / "grid.png").string(), "--view", "flat", "--size", "320x240"});
+    ASSERT_EQ(grid.status, 0) << (grid.errLines.empty() ? "" : grid.errLines[0]);
+    EXPECT_NE(grid.out.find(": 320x240, grid keyed by material: 6 distinct images of 6 on 48 "),
+              std::string::npos)
+        << grid.out;
 }
 
 // A settings file a user edited wrongly: one line naming the file, the
 // entry and the value, status 2, nothing written.
 TEST_F(RenderSettings, ADamagedFileIsNamedWithItsValue) {
+    const std::string kind = R"("quiltra": "render settings", )";
     const struct {
-        const char* text;
+        std::string text;
         std::vector<std::string> mentions;
     } cases[] = {
         {"{\"scene\": \"planks\",", {"not valid JSON at line 1"}},
-        {"[1, 2]", {"expects an object", "array"}},
-        {"{\"version\": 2}", {"version", "2"}},
-        {"{\"scene\": \"castle\"}", {"scene", "\"castle\""}},
-        {"{\"size\": \"640\"}", {"size", "\"640\""}},
-        {"{\"frame\": 1.5}", {"frame", "1.5"}},
-        {"{\"view\": \"side\"}", {"view", "\"perspective\"", "\"side\""}},
-        {"{\"image-size\": 0}", {"image-size", "from 0.001", "0"}},
-        {"{\"image-size\": \"1\"}", {"image-size", "\"1\""}},
-        {"{\"bump\": -0.5}", {"bump", "from 0 to 1", "-0.5"}},
-        {"{\"images\": \"a.png\"}", {"images", "\"a.png\""}},
-        {"{\"images\": [\"a.png\", 3]}", {"images[1]", "3"}},
-        {"{\"parameters\": {\"rnd-hue\": 400}}", {"rnd-hue", "from 0 to 360", "400"}},
-        {"{\"parameters\": {\"rnd-hue\": \"15\"}}", {"rnd-hue", "\"15\""}},
-        {"{\"parameters\": {\"seed\": 2.5}}", {"seed", "an integer", "2.5"}},
-        {"{\"parameters\": {\"rnd-by\": \"row\"}}", {"rnd-by", "\"object\"", "\"row\""}},
-        {"{\"parameters\": {\"hue\": 3}}", {"\"hue\"", "rnd-hue"}},
-        {"{\"colour\": 1}", {"unknown setting \"colour\""}},
+        {"[1, 2]", {"not a settings file", "\"quiltra\": \"render settings\""}},
+        {"{}", {"not a settings file", "render --save"}},
+        {"{\"scene\": \"grid\"}", {"not a settings file"}},
+        {"{" + kind + "\"version\": 2}", {"version", "2"}},
+        {"{" + kind + "\"scene\": \"castle\"}", {"scene", "\"castle\""}},
+        {"{" + kind + "\"scene\": \"grid\", \"scene\": \"bricks\"}", {"\"scene\" is given twice"}},
+        {"{" + kind + "\"parameters\": {\"seed\": 1, \"seed\": 2}}",
+         {"parameters: \"seed\" is given twice"}},
+        {"{" + kind + "\"size\": \"640\"}", {"size", "\"640\""}},
+        {"{" + kind + "\"frame\": 1.5}", {"frame", "an integer", "1.5"}},
+        {"{" + kind + "\"view\": \"side\"}", {"view", "\"perspective\"", "\"side\""}},
+        {"{" + kind + "\"image-size\": 0}", {"image-size", "from 0.001", "0"}},
+        {"{" + kind + "\"image-size\": \"1\"}", {"image-size", "\"1\""}},
+        {"{" + kind + "\"bump\": -0.5}", {"bump", "from 0 to 1", "-0.5"}},
+        {"{" + kind + "\"images\": \"a.png\"}", {"images", "\"a.png\""}},
+        {"{" + kind + "\"images\": [\"a.png\", 3]}", {"images[1]", "3"}},
+        {"{" + kind + "\"parameters\": {\"rnd-hue\": 400}}", {"rnd-hue", "from 0 to 360", "400"}},
+        {"{" + kind + "\"parameters\": {\"rnd-hue\": \"15\"}}", {"rnd-hue", "\"15\""}},
+        {"{" + kind + "\"parameters\": {\"seed\": 2.5}}", {"seed", "an integer", "2.5"}},
+        {"{" + kind + "\"parameters\": {\"rnd-by\": \"row\"}}",
+         {"rnd-by", "\"object\"", "\"row\""}},
+        {"{" + kind + "\"parameters\": {\"hue\": 3}}", {"\"hue\"", "rnd-hue"}},
+        {"{" + kind + "\"colour\": 1}", {"unknown setting \"colour\""}},
     };
     const fs::path settings = dir / "look.json";
     const fs::path out = dir / "out" / "p.png";
@@ -152,7 +160,8 @@ TEST_F(RenderSettings, ADamagedFileIsNamedWithItsValue) {
 // Every other command takes the same file.
 TEST_F(RenderSettings, PicksAndPreviewLoadItToo) {
     writeSolids(dir / "images", 3);
-    std::ofstream(dir / "look.json") << R"({"scene": "grid", "images": ["images/3-blue.png"],
+    std::ofstream(dir / "look.json") << R"({"quiltra": "render settings", "scene": "grid",
+                                           "images": ["images/3-blue.png"],
                                            "parameters": {"all-hue": 120}})";
     const ToolRun picks = runTool({"picks", "--load", (dir / "look.json").string(), "--json"});
     ASSERT_EQ(picks.status, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -190,8 +191,13 @@ TEST_F(RenderView, EdgesAreAntialiasedInPerspective) {
     const std::vector<std::string> red = writeSolids(dir / "images", 1);
     for (const char* view : {"perspective", "flat"}) {
         const fs::path out = dir / (std::string(view) + ".png");
-        const ToolRun run = runTool({"render", red[0], "--scene", "grid", "--view", view, "--bump",
-                                     "0", "--size", "320x240", "-o", out.string(), "--quiet"});
+        std::vector<std::string> args = {"render", red[0],       "--scene", "grid",
+                                         "--view", view,         "--size",  "320x240",
+                                         "-o",     out.string(), "--quiet"};
+        if (std::string(view) == "perspective") {
+            args.insert(args.end(), {"--bump", "0"});
+        }
+        const ToolRun run = runTool(args);
         ASSERT_EQ(run.status, 0) << firstLine(run);
         const OIIO::ImageBuf picture = readImage(out);
         int mixed = 0;
@@ -206,6 +212,35 @@ TEST_F(RenderView, EdgesAreAntialiasedInPerspective) {
         } else {
             EXPECT_EQ(mixed, 0);
         }
+    }
+}
+
+// The perspective view fills a picture of any shape as it fills a 4:3 one:
+// a tall picture is the middle of the 4:3 picture of its height, not a band
+// of floor between dark bars. Counted as the rows that are mostly
+// background.
+TEST_F(RenderView, ATallOrWidePictureIsFilledAsAFourByThreeOne) {
+    auto backgroundRows = [&](const std::string& size) {
+        const fs::path out = dir / ("shape-" + size + ".png");
+        const ToolRun run = runTool({"render", "--size", size, "-o", out.string(), "--quiet"});
+        EXPECT_EQ(run.status, 0) << firstLine(run);
+        const OIIO::ImageBuf picture = readImage(out);
+        const int width = picture.spec().width;
+        const int height = picture.spec().height;
+        int dark = 0;
+        for (int y = 0; y < height; ++y) {
+            int background = 0;
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = pixelAt(picture, x, y);
+                background += c.r + c.g + c.b < 0.2f; // the background is 0.05 grey
+            }
+            dark += background > width / 2;
+        }
+        return static_cast<double>(dark) / height;
+    };
+    const double fourByThree = backgroundRows("320x240");
+    for (const char* size : {"300x600", "150x600", "900x300"}) {
+        EXPECT_LE(backgroundRows(size), fourByThree + 0.02) << size;
     }
 }
 
@@ -245,22 +280,41 @@ TEST_F(RenderView, TheBumpShowsUnderTheLampOnly) {
     }
     EXPECT_GT(ownColour, 160 * 120 / 3) << "the lamp keeps a flat surface's colour";
 
-    for (const char* view : {"perspective", "flat"}) {
-        std::vector<OIIO::ImageBuf> pictures;
-        for (const char* bump : {"0", "0.01"}) {
-            const fs::path out = dir / (std::string(view) + bump + ".png");
-            const ToolRun run = runTool({"render", "--view", view, "--bump", bump, "--size",
-                                         "160x120", "-o", out.string(), "--quiet"});
-            ASSERT_EQ(run.status, 0) << firstLine(run);
-            pictures.push_back(readImage(out));
-        }
-        const auto compared = OIIO::ImageBufAlgo::compare(pictures[0], pictures[1], 0.05f, 0.05f);
-        if (std::string(view) == "perspective") {
-            EXPECT_GT(compared.nfail, 1000u) << "the sample textures' relief shows";
-        } else {
-            EXPECT_EQ(compared.maxerror, 0.0) << "the flat view is unlit";
-        }
+    std::vector<OIIO::ImageBuf> pictures;
+    for (const char* bump : {"0", "0.01"}) {
+        const fs::path out = dir / (std::string("bump") + bump + ".png");
+        const ToolRun run =
+            runTool({"render", "--bump", bump, "--size", "160x120", "-o", out.string(), "--quiet"});
+        ASSERT_EQ(run.status, 0) << firstLine(run);
+        pictures.push_back(readImage(out));
     }
+    EXPECT_GT(OIIO::ImageBufAlgo::compare(pictures[0], pictures[1], 0.05f, 0.05f).nfail, 1000u)
+        << "the sample textures' relief shows";
+
+    // The flat view is unlit: a bump given for it does nothing, and is
+    // refused; one that comes with a settings file is that file's, and
+    // changes nothing.
+    const ToolRun refused = runTool(
+        {"render", "--view", "flat", "--bump", "0.01", "-o", (dir / "refused.png").string()});
+    EXPECT_EQ(refused.status, 2);
+    ASSERT_EQ(refused.errLines.size(), 1u);
+    EXPECT_NE(refused.errLines[0].find("--bump does nothing in the flat view"), std::string::npos)
+        << refused.errLines[0];
+    std::ofstream(dir / "bumpy.json") << R"({"quiltra": "render settings", "bump": 0.01})";
+    std::vector<OIIO::ImageBuf> flat;
+    for (const bool withFile : {false, true}) {
+        const fs::path out = dir / (withFile ? "flat-file.png" : "flat.png");
+        std::vector<std::string> args = {"render",  "--view", "flat",       "--size",
+                                         "160x120", "-o",     out.string(), "--quiet"};
+        if (withFile) {
+            args.insert(args.end(), {"--load", (dir / "bumpy.json").string()});
+        }
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.status, 0) << firstLine(run);
+        EXPECT_TRUE(run.errLines.empty()) << firstLine(run);
+        flat.push_back(readImage(out));
+    }
+    EXPECT_EQ(OIIO::ImageBufAlgo::compare(flat[0], flat[1], 0.0f, 0.0f).maxerror, 0.0);
 }
 
 // The first image alone as a plain bitmap, against the map over it alone:

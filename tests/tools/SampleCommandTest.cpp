@@ -1,5 +1,7 @@
+#include "tests/tools/FirstDraw.h"
 #include "tests/tools/ToolRunner.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,21 +9,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 namespace {
-
-// The first draw after seeding with key * seed hashed, by the platform
-// generator's definition: the pick of a sample.
-int firstDraw(std::uint32_t key, std::uint32_t seed) {
-    const std::uint32_t d = key * seed;
-    std::uint32_t state = d * (d * d * 15731u + 789221u);
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
 
 TEST(SampleCommand, PicksFollowTheGeneratorSequence) {
     const ToolRun run =
@@ -173,7 +167,8 @@ TEST_F(SampleScene, UnusableScenesGetOneLineAndNoSamples) {
 
 // A scene that the first release's tool (1.01) saved, with what that tool
 // printed for it: the map loads with every value, and samples bit for bit
-// as it did.
+// as it did. That tool printed nine digits where this one prints the
+// shortest text that reads back exactly, so the values are compared.
 TEST_F(SampleScene, AFileOfTheFirstReleaseSamplesAsItDid) {
     const std::string scenes = QUILTRA_SCENES_DIR;
     const ToolRun run =
@@ -183,7 +178,19 @@ TEST_F(SampleScene, AFileOfTheFirstReleaseSamplesAsItDid) {
     ASSERT_TRUE(expected) << "the samples the first release printed";
     const std::string printed((std::istreambuf_iterator<char>(expected)),
                               std::istreambuf_iterator<char>());
-    EXPECT_EQ(run.out, printed);
+    const std::vector<std::string> lines = splitLines(run.out);
+    const std::vector<std::string> expectedLines = splitLines(printed);
+    ASSERT_EQ(lines.size(), expectedLines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = splitFields(lines[i], '\t');
+        const std::vector<std::string> expectedFields = splitFields(expectedLines[i], '\t');
+        ASSERT_EQ(fields.size(), expectedFields.size()) << lines[i];
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            EXPECT_EQ(std::strtof(fields[f].c_str(), nullptr),
+                      std::strtof(expectedFields[f].c_str(), nullptr))
+                << "key line " << i + 1 << ": " << lines[i] << " against " << expectedLines[i];
+        }
+    }
 }
 
 // A scene whose map names a sub-map as its parameter block: refused as a
@@ -205,6 +212,46 @@ TEST_F(SampleScene, AnObjectOfTheWrongKindIsRefusedInOneLine) {
     EXPECT_NE(run.errLines[0].find("object " + std::to_string(subMap) + " "), std::string::npos)
         << run.errLines[0];
     EXPECT_TRUE(run.out.empty());
+}
+
+// The map's result always has alpha 1, the variation turning the colour
+// through hue, saturation and value; the sub-map keeps its own, and the
+// scene file stores it. --help says which is which.
+TEST_F(SampleScene, TheResultsAlphaIsOneWhileTheSubMapKeepsItsOwn) {
+    const ToolRun run =
+        runTool({"sample", "--color", "0,1,0,0.5", "--keys", "1-3", "--save", path});
+    ASSERT_EQ(run.status, 0);
+    for (const std::string& line : splitLines(run.out)) {
+        EXPECT_EQ(splitFields(line, '\t')[5], "1") << line;
+    }
+    std::ifstream file(path);
+    const std::string scene((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_NE(scene.find("0.5"), std::string::npos) << "the sub-map's own alpha, stored";
+    const ToolRun help = runTool({"sample", "--help"});
+    EXPECT_NE(
+        help.out.find("the map's result: r, g,\nb, a and mono. The result's alpha is always 1"),
+        std::string::npos)
+        << help.out;
+}
+
+// Numbers are printed in their shortest text that reads back exactly, as
+// the standard library's shortest form gives it: 0.33333334, never
+// 0.333333343.
+TEST(SampleCommand, NumbersArePrintedInTheirShortestExactText) {
+    const ToolRun run = runTool({"sample", "--color", "0.2,0.7,0.1", "--color", "0.9,0.3,0.6",
+                                 "--keys", "1-50", "--rnd-hue", "40", "--rnd-gamma", "0.3"});
+    ASSERT_EQ(run.status, 0);
+    for (const std::string& line : splitLines(run.out)) {
+        const std::vector<std::string> fields = splitFields(line, '\t');
+        ASSERT_EQ(fields.size(), 7u);
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            char shortest[32];
+            const float value = std::strtof(fields[i].c_str(), nullptr);
+            const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+            EXPECT_EQ(fields[i], std::string(shortest, end)) << line;
+        }
+    }
 }
 
 TEST(SampleCommand, AMissingPlugInIsNamed) {

@@ -1,31 +1,35 @@
 #include "plugapi.h"
-#include "tools/quiltra/PicksCommand.h"
-#include "tools/quiltra/PluginSession.h"
-#include "tools/quiltra/PreviewCommand.h"
-#include "tools/quiltra/RenderCommand.h"
-#include "tools/quiltra/SampleCommand.h"
+#include "tools/quiltra/commands/CommandLine.h"
+#include "tools/quiltra/commands/PicksCommand.h"
+#include "tools/quiltra/commands/RenderCommand.h"
+#include "tools/quiltra/commands/SampleCommand.h"
+#include "tools/quiltra/commands/ServeCommand.h"
+#include "tools/quiltra/commands/ViewportCommand.h"
+#include "tools/quiltra/plugin/PluginSession.h"
+#include "tools/quiltra/plugin/ProbeColorMap.h"
+#include "tools/quiltra/reports/Messages.h"
+#include "tools/quiltra/settings/MapParameters.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The tool's version, and the plug-in's as the host reads it; 1 when the
-// plug-in cannot be loaded.
-int printVersion() {
+// The tool's version, and the plug-in's as the host reads it; failed when
+// the plug-in cannot be loaded.
+ExitStatus printVersion() {
     std::printf("quiltra %s\n", QUILTRA_VERSION);
     std::string error;
     const std::unique_ptr<PluginSession> plugin = PluginSession::Open(error);
     if (!plugin) {
         std::printf("plug-in: %s\n", error.c_str());
-        return 1;
+        return ExitStatus::failed;
     }
     const ULONG word = plugin->VersionWord();
     std::printf("plug-in %s: %s, version word 0x%08lX (host release %lu)\n", plugin->Path().c_str(),
                 plugin->MapClass().ClassName(), static_cast<unsigned long>(word),
                 static_cast<unsigned long>(word >> 16));
-    return 0;
+    return ExitStatus::done;
 }
 
 } // namespace
@@ -33,33 +37,22 @@ int printVersion() {
 int main(int argc, char** argv) {
     // Answered even where the plug-in cannot be loaded, to tell why.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        return printVersion();
+        return static_cast<int>(printVersion());
     }
     std::string error;
     const std::unique_ptr<PluginSession> plugin = PluginSession::Open(error);
     if (!plugin) {
-        std::fprintf(stderr, "quiltra: %s\n", error.c_str());
-        return 1;
+        TellError(error);
+        return static_cast<int>(ExitStatus::failed);
     }
-    CLI::App app("quiltra: evaluate and preview the Varitile texture map", "quiltra");
-    app.require_subcommand(1);
-    app.add_flag("--version", "Print the tool's version and the plug-in's, then exit");
-    addSampleCommand(app, *plugin);
-    addPicksCommand(app, *plugin);
-    addRenderCommand(app, *plugin);
-    addPreviewCommand(app, *plugin);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::RuntimeError& done) {
-        return done.get_exit_code();
-    } catch (const CLI::ParseError& failure) {
-        // One line naming the flag and what it accepts.
-        std::fprintf(stderr, "quiltra: %s\n", failure.what());
-        return 2;
-    }
-    return 0;
+    // Scene files of sample --save hold probe colours.
+    registerProbeColorMap();
+    const MapParameters map(plugin->MapClass());
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(sampleCommand(*plugin, map));
+    commands.push_back(picksCommand(*plugin, map));
+    commands.push_back(renderCommand(*plugin, map));
+    commands.push_back(viewportCommand(*plugin, map));
+    commands.push_back(serveCommand(*plugin, map));
+    return static_cast<int>(runCommandLine(argc, argv, commands));
 }

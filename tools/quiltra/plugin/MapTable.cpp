@@ -1,0 +1,80 @@
+#include "tools/quiltra/plugin/MapTable.h"
+
+#include "host/bitmaps/BitmapTexture.h"
+#include "host/windows/FileDialog.h"
+#include "imtl.h"
+#include "iparamb2.h"
+#include "iparamm2.h"
+#include "maxapi.h"
+#include "resources/ResourceIds.h"
+#include "tools/quiltra/images/ImageNames.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <windows.h>
+
+namespace {
+// The table's parameter in the map's block.
+constexpr ParamID kSubMapTable = 0;
+} // namespace
+
+void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) {
+    if (files.empty()) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const std::string& file : files) {
+        names.push_back(std::filesystem::path(file).filename().string());
+    }
+    GetCOREInterface()->SetTime(t);
+#if !defined(_WIN32)
+    const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
+    const bool oneFolder =
+        std::all_of(files.begin(), files.end(), [&folder](const std::string& file) {
+            return std::filesystem::path(file).parent_path() == folder && openFilesTakes(file);
+        });
+    if (oneFolder) {
+        IMtlParams editor;
+        ParamDlg* dialog = map.CreateParamDlg(nullptr, &editor);
+        auto* rollouts = static_cast<IAutoMParamDlg*>(dialog);
+        if (rollouts && rollouts->GetMap()) {
+            PickInNextFileDialog(folder.empty() ? "." : folder.string(), names);
+            SendMessageA(rollouts->GetMap()->GetHWnd(), WM_COMMAND,
+                         MAKEWPARAM(IDC_OPEN_FILES, BN_CLICKED), 0);
+        }
+        if (dialog) {
+            dialog->DeleteThis();
+        }
+        return;
+    }
+#endif
+    IParamBlock2* block = map.GetParamBlock(0);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto* bitmap = static_cast<Texmap*>(
+            GetCOREInterface()->CreateInstance(TEXMAP_CLASS_ID, Class_ID(BMTEX_CLASS_ID, 0)));
+        if (!bitmap) {
+            continue;
+        }
+        bitmap->SetName(names[i].c_str());
+        bitmap->GetParamBlock(0)->SetValue(BitmapTexture::kFileName, t, files[i].c_str());
+        block->Append(kSubMapTable, 1, &bitmap);
+    }
+}
+
+std::vector<std::string> tableFiles(Texmap& map, TimeValue t) {
+    std::vector<std::string> files;
+    IParamBlock2* block = map.GetParamBlock(0);
+    const int count = block ? block->Count(kSubMapTable) : 0;
+    for (int i = 0; i < count; ++i) {
+        Interval valid = FOREVER;
+        Texmap* entry = nullptr;
+        block->GetValue(kSubMapTable, t, entry, valid, i);
+        const MCHAR* name = nullptr;
+        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0) && entry->GetParamBlock(0)) {
+            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, name, valid);
+        }
+        files.push_back(name ? name : "");
+    }
+    return files;
+}
