@@ -113,4 +113,53 @@ TEST_F(OutputColor, EachFileIsLabelledWithItsSpace) {
     }
 }
 
+// With --alpha, the picture's background (above the floor's far edge, in
+// perspective) is transparent and the floor opaque, its colours those of the
+// same render without alpha; OpenEXR holds them premultiplied and linear, as
+// that format does. Formats without alpha, and contact sheets, are refused.
+TEST_F(OutputColor, AlphaSurvivesWhereTheFormatHoldsIt) {
+    const fs::path opaque = dir / "opaque.png";
+    ASSERT_EQ(runTool({"render", "--size", "64x48", "--quiet", "-o", opaque.string()}).status, 0);
+    const OIIO::ImageBuf shown = readImage(opaque);
+    ASSERT_EQ(shown.nchannels(), 3);
+    const int sky[2] = {2, 1};     // the top left corner, beyond the floor
+    const int floor[2] = {32, 40}; // near the bottom's middle, on a board
+    for (const char* extension : {"png", "tif", "exr"}) {
+        const fs::path written = dir / (std::string("alpha.") + extension);
+        ASSERT_EQ(
+            runTool({"render", "--size", "64x48", "--quiet", "--alpha", "-o", written.string()})
+                .status,
+            0)
+            << extension;
+        OIIO::ImageBuf picture = readImage(written);
+        ASSERT_EQ(picture.nchannels(), 4) << extension;
+        if (std::string(extension) == "exr") {
+            picture = OIIO::ImageBufAlgo::colorconvert(picture, "linear", "sRGB", true);
+        }
+        float texel[4];
+        picture.getpixel(sky[0], sky[1], texel);
+        EXPECT_EQ(texel[3], 0.0f) << extension;
+        picture.getpixel(floor[0], floor[1], texel);
+        EXPECT_EQ(texel[3], 1.0f) << extension;
+        float reference[3];
+        shown.getpixel(floor[0], floor[1], reference);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(texel[c], reference[c], 1.0f / 255.0f) << extension << " channel " << c;
+        }
+    }
+
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"-o", (dir / "no.jpg").string()},
+          std::vector<std::string>{"--seeds", "1-2", "-o", (dir / "sheet.png").string()}}) {
+        std::vector<std::string> args = {"render", "--alpha"};
+        args.insert(args.end(), refused.begin(), refused.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << refused[1];
+        ASSERT_EQ(run.errLines.size(), 1u) << refused[1];
+        EXPECT_NE(run.errLines[0].find("--alpha"), std::string::npos) << run.errLines[0];
+    }
+    EXPECT_FALSE(fs::exists(dir / "no.jpg"));
+    EXPECT_FALSE(fs::exists(dir / "sheet.png"));
+}
+
 } // namespace

@@ -52,6 +52,7 @@ struct PicturePlan {
 // The pictures rendered, as the file will hold them.
 struct Rendered {
     std::vector<float> pixels;
+    int channels = 3; // 4 with alpha
     PictureSize size;
     std::vector<bool> tilesShown; // of the first picture
     double seconds = 0.0;
@@ -90,6 +91,7 @@ class RenderCommand : public Command {
     CLI::Option* seedsOption = nullptr;
     bool plainBitmap = false;
     bool time = false;
+    bool alpha = false;
     std::string saveTo;
     int threads = 0;
     bool quiet = false;
@@ -118,6 +120,10 @@ void RenderCommand::AddTo(CLI::App& tool) {
                       "Render the first image alone, as a plain bitmap texture, in place of the "
                       "map: what the map costs over what it wraps");
     command->add_flag("--time", time, "Print how long the rendering took");
+    command->add_flag("--alpha", alpha,
+                      "Write an alpha channel (" + alphaFormatsText() +
+                          "): the scene's background transparent. The map's colours are "
+                          "opaque, as it gives them to the renderer");
     command
         ->add_option("--save", saveTo,
                      "Also write the settings given (on the command line and in --load's file) "
@@ -146,6 +152,11 @@ ExitStatus RenderCommand::checkContext(const PictureSettings& settings) {
                                     "image untinted (only --filtering and --blur reach it)");
             }
         }
+    }
+    if (alpha && !keepsAlpha(output)) {
+        return failWith(ExitStatus::badUsage, "--alpha: " + output +
+                                                  " is of a format that holds no alpha; write " +
+                                                  alphaFormatsText());
     }
     if (flags.IsGiven(kBumpSetting) && settings.ViewOf() == View::flat) {
         return failWith(ExitStatus::badUsage,
@@ -259,12 +270,14 @@ Rendered RenderCommand::render(const PictureSettings& settings, const TileScene&
         shading.spans = plans[i].spans;
         shading.light = light ? &*light : nullptr;
         shading.bumpDepth = settings.Bump();
+        shading.alpha = alpha;
         RenderedPicture one = renderPicture(frame, shading, threadCount, progress);
         if (i == 0) {
             rendered.tilesShown = one.tilesShown;
         }
         if (!sheet) {
             rendered.pixels = std::move(one.pixels);
+            rendered.channels = one.channels;
             continue;
         }
         const std::string label = "seed " + std::to_string(seeds[i]);
@@ -331,8 +344,8 @@ ExitStatus RenderCommand::renderAndWrite(const PictureSettings& settings, Pictur
     if (!showsAnImage(plans)) {
         return failWith(ExitStatus::failed, nothing);
     }
-    if (!writeImageWhole(output, rendered.size.width, rendered.size.height, rendered.pixels,
-                         error)) {
+    if (!writeImageWhole(output, rendered.size.width, rendered.size.height, rendered.pixels, error,
+                         rendered.channels)) {
         return failWith(ExitStatus::failed, error);
     }
     if (!quiet) {
@@ -382,6 +395,11 @@ ExitStatus RenderCommand::Run() {
             return failWith(ExitStatus::badUsage,
                             "--plain-bitmap: a plain bitmap has no seed to vary; leave out "
                             "--seeds");
+        }
+        if (alpha) {
+            return failWith(ExitStatus::badUsage,
+                            "--alpha: a sheet of seeds is written without alpha; leave out "
+                            "--alpha, or render the seed you pick with --seed N");
         }
         seeds = *list;
     }

@@ -14,6 +14,24 @@ bool isWritableImageName(const std::string& path) {
     return std::find(known.begin(), known.end(), lowerCaseExtension(path)) != known.end();
 }
 
+bool keepsAlpha(const std::string& path) {
+    return isWritableImageName(path) && formatKeepsAlpha(lowerCaseExtension(path));
+}
+
+std::string alphaFormatsText() {
+    std::vector<std::string> kept;
+    for (const std::string& extension : writableImageExtensions()) {
+        if (formatKeepsAlpha(extension)) {
+            kept.push_back("." + extension);
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == kept.size() ? " or " : ", ") + kept[i];
+    }
+    return text;
+}
+
 std::string writableImageRule(const std::string& path) {
     std::string known;
     for (const std::string& extension : writableImageExtensions()) {

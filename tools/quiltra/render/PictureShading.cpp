@@ -11,9 +11,10 @@ constexpr float kJoint = 0.12f;
 constexpr float kBackground = 0.05f;
 } // namespace
 
-ShadingPass::Rgb ShadingPass::shade(const GeometrySample& sample) {
+ShadingPass::Rgba ShadingPass::shade(const GeometrySample& sample) {
     if (sample.shown == kBackgroundShown) {
-        return {kBackground, kBackground, kBackground};
+        return job.alpha ? Rgba{0.0f, 0.0f, 0.0f, 0.0f}
+                         : Rgba{kBackground, kBackground, kBackground, 1.0f};
     }
     AColor colour(kJoint, kJoint, kJoint);
     Point3 perturbation;
@@ -26,31 +27,45 @@ ShadingPass::Rgb ShadingPass::shade(const GeometrySample& sample) {
         colour = job.map->EvalColor(sc);
     }
     if (job.light) {
+        const float alpha = colour.a;
         const Point3 normal = normalized(Point3(0.0f, 0.0f, 1.0f) + perturbation * job.bumpDepth);
         colour = job.light->Shade(colour, Point3(sample.at.x, sample.at.y, 0.0f), normal);
+        colour.a = alpha;
     }
-    return {colour.r, colour.g, colour.b};
+    return {colour.r, colour.g, colour.b, colour.a};
 }
 
 void ShadingPass::Row(const RowGeometry& row, float* out) {
     const std::size_t width = row.firsts.size() - 1;
-    for (std::size_t x = 0; x < width; ++x, out += 3) {
+    const int channels = job.alpha ? 4 : 3;
+    for (std::size_t x = 0; x < width; ++x, out += channels) {
         const int first = row.firsts[x];
         const int last = row.firsts[x + 1];
-        Rgb c;
+        Rgba c;
         if (last - first == 1) {
             c = shade(row.samples[static_cast<std::size_t>(first)]);
         } else {
             for (int i = first; i < last; ++i) {
                 const GeometrySample& sample = row.samples[static_cast<std::size_t>(i)];
-                const Rgb part = shade(sample);
+                const Rgba part = shade(sample);
                 c.r += part.r * sample.weight;
                 c.g += part.g * sample.weight;
                 c.b += part.b * sample.weight;
+                c.a += part.a * sample.weight;
             }
         }
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
+        if (!job.alpha) {
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            continue;
+        }
+        // Straight colour, as the files that keep alpha take it.
+        const float alpha = c.a < 1.0f ? c.a : 1.0f;
+        const float unpremultiply = alpha > 0.0f ? 1.0f / alpha : 0.0f;
+        out[0] = c.r * unpremultiply;
+        out[1] = c.g * unpremultiply;
+        out[2] = c.b * unpremultiply;
+        out[3] = alpha;
     }
 }

@@ -21,6 +21,10 @@ struct PictureShading {
     // The height in scene units of the relief the map's bump stands for
     // between black and white; 0 for none.
     float bumpDepth = 0.0f;
+    // Pixels of red, green, blue and a straight alpha, the scene's background
+    // transparent and each image's own alpha kept; else red, green and blue
+    // as shown, over the background, images' transparent parts black.
+    bool alpha = false;
 };
 
 // Shades rows of geometry; each thread keeps its own, with its own shading
@@ -29,14 +33,16 @@ class ShadingPass {
   public:
     explicit ShadingPass(const PictureShading& shading) : job(shading) {}
 
-    // Red, green and blue of each pixel of the row, into out.
+    // Red, green and blue of each pixel of the row, and alpha where the
+    // shading has it, into out.
     void Row(const RowGeometry& row, float* out);
 
   private:
-    struct Rgb {
-        float r = 0.0f, g = 0.0f, b = 0.0f;
+    // Premultiplied.
+    struct Rgba {
+        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
     };
-    Rgb shade(const GeometrySample& sample);
+    Rgba shade(const GeometrySample& sample);
 
     const PictureShading& job;
     TileSample sc;

@@ -11,7 +11,9 @@ RenderedPicture renderPicture(const PictureFrame& frame, const PictureShading& s
     const int width = frame.width;
     const int height = frame.height;
     RenderedPicture picture;
-    picture.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    picture.channels = shading.alpha ? 4 : 3;
+    const std::size_t rowValues = static_cast<std::size_t>(width) * picture.channels;
+    picture.pixels.resize(rowValues * height);
     const std::size_t tileCount = frame.scene->Tiles().size();
     std::vector<std::atomic<bool>> tilesShown(tileCount);
     for (auto& tile : tilesShown) {
@@ -25,7 +27,7 @@ RenderedPicture renderPicture(const PictureFrame& frame, const PictureShading& s
         std::vector<bool> shown(tileCount, false);
         for (int y = nextRow++; y < height; y = nextRow++) {
             geometry.Row(y, row);
-            shader.Row(row, &picture.pixels[static_cast<std::size_t>(y) * width * 3]);
+            shader.Row(row, &picture.pixels[static_cast<std::size_t>(y) * rowValues]);
             markTilesShown(row, shown);
             progress.Advance(1);
         }

@@ -8,7 +8,8 @@
 class ProgressBar;
 
 struct RenderedPicture {
-    std::vector<float> pixels;    // red, green and blue, top row first
+    std::vector<float> pixels;    // red, green and blue (and alpha), top row first
+    int channels = 3;             // 4 with alpha (PictureShading::alpha)
     std::vector<bool> tilesShown; // by the tile's index: whether any pixel shows it
 };
 
