@@ -53,6 +53,11 @@ class CoreExport BitmapImage {
     // The size of the file's image as bitmaps show it, upright, read from its
     // header; false where the file cannot be read as an image.
     static bool ReadSize(const std::string& path, int& width, int& height);
+    // Megabytes of images' texels held in memory at most, where the host
+    // reads them in tiles (OpenImageIO); 0 where it holds each image whole
+    // (stb), which no limit bounds. Setting it there does nothing.
+    static float MemoryLimitMB();
+    static void SetMemoryLimitMB(float megabytes);
 
     // Starts reading the file; an empty name means no image and no warning.
     void Open(const std::string& name, FileColorSpace space = FileColorSpace::AsStored);

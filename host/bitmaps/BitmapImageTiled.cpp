@@ -350,6 +350,14 @@ bool BitmapImage::ReadsExtension(const std::string& extension) {
     return false;
 }
 
+float BitmapImage::MemoryLimitMB() {
+    return BitmapCache::Get().MemoryLimitMB();
+}
+
+void BitmapImage::SetMemoryLimitMB(float megabytes) {
+    BitmapCache::Get().SetMemoryLimitMB(megabytes);
+}
+
 bool BitmapImage::ReadSize(const std::string& path, int& width, int& height) {
     const JpegHeader jpeg = ReadJpegFileHeader(path);
     if (jpeg.width > 0 && jpeg.height > 0) {

@@ -126,6 +126,12 @@ std::shared_ptr<BitmapImageData> pyramidOf(std::vector<Value> texels, int width,
 
 } // namespace
 
+float BitmapImage::MemoryLimitMB() {
+    return 0.0f;
+}
+
+void BitmapImage::SetMemoryLimitMB(float) {}
+
 bool BitmapImage::ReadsExtension(const std::string& extension) {
     static const char* const kReadable[] = {"png", "jpg", "jpeg", "jpe", "tga", "bmp", "hdr",
                                             "psd", "gif", "pic",  "pnm", "ppm", "pgm"};

@@ -6,6 +6,7 @@
 #include "tools/quiltra/plugin/PictureMap.h"
 #include "tools/quiltra/plugin/ToolFolder.h"
 #include "tools/quiltra/reports/Messages.h"
+#include "tools/quiltra/settings/ImageSettings.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
 #include "tools/quiltra/settings/SettingsFile.h"
@@ -34,6 +35,10 @@ PictureFlags::PictureFlags(const MapParameters& m, const std::vector<std::string
         if (std::find(names.begin(), names.end(), setting.name) != names.end()) {
             settings.push_back(setting);
         }
+        fileSettings.push_back(setting);
+    }
+    for (const Setting& setting : imageSettings()) {
+        settings.push_back(setting);
         fileSettings.push_back(setting);
     }
     const bool showsAScene = std::find(names.begin(), names.end(), kSceneSetting) != names.end();
@@ -118,6 +123,7 @@ ExitStatus PictureFlags::MakeMap(const PluginSession& plugin, const PictureSetti
     for (const std::string& warning : warnings) {
         TellWarning(warning);
     }
+    applyImageLimits(settings);
     made = PictureMap::Make(plugin, map, settings, images.images, sceneKey);
     return made ? ExitStatus::done : failWith(ExitStatus::failed, "out of memory creating the map");
 }

@@ -78,3 +78,21 @@ std::vector<std::string> tableFiles(Texmap& map, TimeValue t) {
     }
     return files;
 }
+
+void sayFilesAreLinear(Texmap& map, TimeValue t,
+                       const std::function<bool(const std::string&)>& isLinear) {
+    IParamBlock2* block = map.GetParamBlock(0);
+    const int count = block ? block->Count(kSubMapTable) : 0;
+    for (int i = 0; i < count; ++i) {
+        Interval valid = FOREVER;
+        Texmap* entry = nullptr;
+        block->GetValue(kSubMapTable, t, entry, valid, i);
+        const MCHAR* name = nullptr;
+        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0) && entry->GetParamBlock(0)) {
+            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, name, valid);
+            if (name && isLinear(name)) {
+                entry->GetParamBlock(0)->SetValue(BitmapTexture::kColorSpace, t, 1);
+            }
+        }
+    }
+}

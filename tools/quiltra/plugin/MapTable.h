@@ -2,6 +2,7 @@
 
 #include "maxapi.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,8 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t);
 // The file of each entry of the map's table, in order: empty for an empty
 // entry or one that is not a bitmap texture.
 std::vector<std::string> tableFiles(Texmap& map, TimeValue t);
+
+// Says the file of each bitmap entry for which isLinear holds to be linear,
+// as a user sets it on the bitmap: the host brings it into sRGB encoding.
+void sayFilesAreLinear(Texmap& map, TimeValue t,
+                       const std::function<bool(const std::string&)>& isLinear);

@@ -5,6 +5,7 @@
 #include "tools/quiltra/plugin/MapTable.h"
 #include "tools/quiltra/plugin/PluginSession.h"
 #include "tools/quiltra/scene/SampleKeys.h"
+#include "tools/quiltra/settings/ImageSettings.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/PictureSettings.h"
 
@@ -37,6 +38,9 @@ std::unique_ptr<PictureMap> PictureMap::Make(const PluginSession& plugin,
     }
     fillTable(*made, images, kPictureTime);
     picture->table = tableFiles(*made, kPictureTime);
+    sayFilesAreLinear(*made, kPictureTime, [&settings](const std::string& file) {
+        return isLinearInput(settings, file);
+    });
     picture->update();
     return picture;
 }
