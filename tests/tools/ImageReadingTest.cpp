@@ -32,26 +32,36 @@ float largestDifference(const OIIO::ImageBuf& a, const OIIO::ImageBuf& b) {
 }
 
 // A photograph as a JPEG, and its linear twin as OpenEXR, made from the
-// JPEG's values by an independent converter. Said to be linear, the EXR
-// renders as the JPEG does: within one 8-bit step of the pictures (half
-// floats keep 11 significant bits). As stored, it shows much darker.
-TEST_F(ImageReading, ALinearFileSaidToBeLinearRendersAsItsSrgbTwin) {
-    const fs::path jpeg = dir / "twin.jpg";
-    OIIO::ImageBuf photograph(OIIO::ImageSpec(64, 48, 3, OIIO::TypeDesc::UINT8));
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const float texel[3] = {x / 63.0f, y / 47.0f, 0.5f * (x + y) / 110.0f};
-            photograph.setpixel(x, y, texel);
+// JPEG's values by an independent converter.
+class LinearTwins : public ImageReading {
+  protected:
+    LinearTwins() {
+        OIIO::ImageBuf photograph(OIIO::ImageSpec(64, 48, 3, OIIO::TypeDesc::UINT8));
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const float texel[3] = {x / 63.0f, y / 47.0f, 0.5f * (x + y) / 110.0f};
+                photograph.setpixel(x, y, texel);
+            }
         }
+        EXPECT_TRUE(photograph.write(jpeg.string()));
+        EXPECT_EQ(runProgram(OIIOTOOL, {jpeg.string(), "--colorconvert", "sRGB", "linear", "-d",
+                                        "half", "-o", exr.string()})
+                      .status,
+                  0);
     }
-    ASSERT_TRUE(photograph.write(jpeg.string()));
-    const fs::path exr = dir / "twin.exr";
-    ASSERT_EQ(runProgram(OIIOTOOL, {jpeg.string(), "--colorconvert", "sRGB", "linear", "-d", "half",
-                                    "-o", exr.string()})
-                  .status,
-              0);
-    const OIIO::ImageBuf shown = flatPicture(jpeg, {}, "jpeg.png");
 
+    // Within one 8-bit step of the pictures: half floats keep 11
+    // significant bits.
+    static constexpr float kTwins = 1.0f / 255.0f + 1e-6f;
+
+    const fs::path jpeg = dir / "twin.jpg";
+    const fs::path exr = dir / "twin.exr";
+};
+
+// Said to be linear, the EXR renders as the JPEG does. As stored, it shows
+// much darker.
+TEST_F(LinearTwins, ALinearFileSaidToBeLinearRendersAsItsSrgbTwin) {
+    const OIIO::ImageBuf shown = flatPicture(jpeg, {}, "jpeg.png");
     struct Case {
         const char* space;
         fs::path image;
@@ -70,11 +80,45 @@ TEST_F(ImageReading, ALinearFileSaidToBeLinearRendersAsItsSrgbTwin) {
                                                    "case" + std::to_string(n++) + ".png");
         const float difference = largestDifference(picture, shown);
         if (c.showsAsTheJpeg) {
-            EXPECT_LE(difference, 1.0f / 255.0f + 1e-6f) << c.space << " " << c.image;
+            EXPECT_LE(difference, kTwins) << c.space << " " << c.image;
         } else {
             EXPECT_GT(difference, 0.1f) << c.space << " " << c.image;
         }
     }
+}
+
+// The per-file form says one file's space, over --input-colorspace; a
+// settings file keeps it. It names one of the images, and a space.
+TEST_F(LinearTwins, ThePerFileFormSaysOneFilesSpace) {
+    const OIIO::ImageBuf shown = flatPicture(jpeg, {}, "jpeg.png");
+    const std::string exrLinear = exr.string() + "=linear";
+    EXPECT_LE(
+        largestDifference(flatPicture(exr, {"--input-colorspace-of", exrLinear}, "a.png"), shown),
+        kTwins);
+    EXPECT_LE(largestDifference(flatPicture(jpeg,
+                                            {"--input-colorspace", "linear",
+                                             "--input-colorspace-of", jpeg.string() + "=srgb"},
+                                            "b.png"),
+                                shown),
+              kTwins);
+    const fs::path saved = dir / "look.json";
+    flatPicture(exr, {"--input-colorspace-of", exrLinear, "--save", saved.string()}, "c.png");
+    ASSERT_EQ(runTool({"render", "--load", saved.string(), "--size", "96x72", "--quiet", "-o",
+                       (dir / "loaded.png").string()})
+                  .status,
+              0);
+    EXPECT_EQ(fileBytes(dir / "loaded.png"), fileBytes(dir / "c.png"));
+
+    for (const std::string& wrong :
+         {jpeg.string() + "=linear", exr.string() + "=rec709", std::string("linear")}) {
+        const ToolRun run = runTool({"render", exr.string(), "--input-colorspace-of", wrong, "-o",
+                                     (dir / "wrong.png").string()});
+        EXPECT_EQ(run.status, 2) << wrong;
+        ASSERT_EQ(run.errLines.size(), 1u) << wrong;
+        EXPECT_NE(run.errLines[0].find("--input-colorspace-of"), std::string::npos)
+            << run.errLines[0];
+    }
+    EXPECT_FALSE(fs::exists(dir / "wrong.png"));
 }
 
 std::string bigEndian32(std::uint32_t value) {

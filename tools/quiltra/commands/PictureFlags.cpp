@@ -72,6 +72,13 @@ void PictureFlags::AddTo(CLI::App& command) {
                     "flags and images given here win")
         ->type_name("FILE");
     flags.Add(command, settings);
+    command
+        .add_option("--" + std::string(kFileColorSpacesOption), fileColorSpaces,
+                    "One image's file in its own colour space (srgb or linear), over "
+                    "--input-colorspace (repeat for more files)")
+        ->type_name("FILE=SPACE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command.footer(kVariationHelp);
 }
 
@@ -112,6 +119,22 @@ ExitStatus PictureFlags::Read(PictureSettings& read, ImageList& images) {
     }
     read = fromFile;
     read.Merge(flags.Given());
+    const std::string option = "--" + std::string(kFileColorSpacesOption);
+    for (const std::string& text : fileColorSpaces) {
+        const auto said = readFileColorSpace(text, error);
+        if (!said) {
+            return failWith(ExitStatus::badUsage, option + " " + error);
+        }
+        read.fileColorSpaces.push_back(*said);
+    }
+    for (const auto& [file, space] : read.fileColorSpaces) {
+        if (std::none_of(
+                images.images.begin(), images.images.end(),
+                [&file](const std::string& image) { return sameImagePath(file, image); })) {
+            return failWith(ExitStatus::badUsage,
+                            option + ": " + file + " is not one of the images given");
+        }
+    }
     read.images =
         images.usesSamples ? std::nullopt : std::optional<std::vector<std::string>>(images.images);
     return ExitStatus::done;

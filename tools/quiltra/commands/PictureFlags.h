@@ -59,5 +59,6 @@ class PictureFlags {
     SettingFlags flags;
     ImageSources sources;
     std::string loadFrom;
+    std::vector<std::string> fileColorSpaces; // FILE=SPACE
     std::vector<std::string> warnings;
 };

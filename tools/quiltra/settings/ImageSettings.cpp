@@ -5,9 +5,13 @@
 #include "tools/quiltra/images/ImageNames.h"
 #include "tools/quiltra/settings/NumberText.h"
 
+#include <filesystem>
+
 const char* const kInputColorSpaceSetting = "input-colorspace";
 const char* const kMemoryLimitSetting = "memory-limit";
 const char* const kTexelLimitSetting = "texel-limit";
+const char* const kFileColorSpacesOption = "input-colorspace-of";
+const char* const kFileColorSpacesEntry = "input-colorspaces";
 
 namespace {
 
@@ -54,7 +58,32 @@ const std::vector<Setting>& imageSettings() {
     return settings;
 }
 
+std::optional<std::pair<std::string, std::string>> readFileColorSpace(const std::string& text,
+                                                                      std::string& error) {
+    // The last "=": a file's name may hold one.
+    const std::size_t at = text.rfind('=');
+    const std::string space = at == std::string::npos ? "" : text.substr(at + 1);
+    if (at == std::string::npos || at == 0 || (space != "srgb" && space != "linear")) {
+        error = "expects FILE=SPACE, SPACE \"srgb\" or \"linear\", got \"" + text + "\"";
+        return std::nullopt;
+    }
+    return std::make_pair(text.substr(0, at), space);
+}
+
+bool sameImagePath(const std::string& a, const std::string& b) {
+    std::error_code failed;
+    return std::filesystem::absolute(a, failed).lexically_normal() ==
+           std::filesystem::absolute(b, failed).lexically_normal();
+}
+
 bool isLinearInput(const PictureSettings& settings, const std::string& file) {
+    // The last said of the file wins.
+    for (auto said = settings.fileColorSpaces.rbegin(); said != settings.fileColorSpaces.rend();
+         ++said) {
+        if (sameImagePath(said->first, file)) {
+            return said->second == "linear";
+        }
+    }
     const std::optional<std::string> set = settings.Value(kInputColorSpaceSetting);
     const int space =
         set ? findSetting(imageSettings(), kInputColorSpaceSetting)->rule.ChoiceIndex(*set) : 0;

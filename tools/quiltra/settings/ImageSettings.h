@@ -3,7 +3,9 @@
 #include "tools/quiltra/settings/PictureSettings.h"
 #include "tools/quiltra/settings/Setting.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The settings of how the host reads the images: the files' colour space,
@@ -22,7 +24,19 @@ enum class InputColorSpace { asStored, linear, byFormat };
 // where the host reads images in tiles, which it bounds.
 const std::vector<Setting>& imageSettings();
 
-// Whether the host is to bring this file into sRGB encoding.
+// The per-file form, --input-colorspace-of FILE=SPACE (SPACE srgb or
+// linear), and the settings file's entry of it: {"FILE": "SPACE", ...}.
+extern const char* const kFileColorSpacesOption;
+extern const char* const kFileColorSpacesEntry;
+// The file and the space of "FILE=SPACE"; none, with error saying what it
+// takes, for a text that is not one.
+std::optional<std::pair<std::string, std::string>> readFileColorSpace(const std::string& text,
+                                                                      std::string& error);
+// Whether the names name one file, however written.
+bool sameImagePath(const std::string& a, const std::string& b);
+
+// Whether the host is to bring this file into sRGB encoding: as its own
+// space says, else as --input-colorspace does.
 bool isLinearInput(const PictureSettings& settings, const std::string& file);
 
 // Gives the host the limits the settings set; those not set stay the host's.

@@ -35,6 +35,8 @@ void PictureSettings::Merge(const PictureSettings& other) {
     if (other.images) {
         images = other.images;
     }
+    fileColorSpaces.insert(fileColorSpaces.end(), other.fileColorSpaces.begin(),
+                           other.fileColorSpaces.end());
 }
 
 std::string PictureSettings::valueOrDefault(const char* name) const {

@@ -29,6 +29,9 @@ class PictureSettings {
 
     // The images, as the tool opens them; none where they are not given.
     std::optional<std::vector<std::string>> images;
+    // The colour space said of single files (--input-colorspace-of), by
+    // their path as the tool opens them: over --input-colorspace.
+    std::vector<std::pair<std::string, std::string>> fileColorSpaces;
 
     // The settings of the picture around the map, set or by default.
     SceneKind Scene() const;

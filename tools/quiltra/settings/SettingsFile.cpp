@@ -1,6 +1,7 @@
 #include "tools/quiltra/settings/SettingsFile.h"
 
 #include "tools/quiltra/images/PartialFiles.h"
+#include "tools/quiltra/settings/ImageSettings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -126,6 +127,31 @@ bool readImages(const json& value, const fs::path& folder, PictureSettings& read
     return true;
 }
 
+// {"FILE": "SPACE", ...}, files relative to the folder.
+bool readFileColorSpaces(const json& value, const fs::path& folder, PictureSettings& read,
+                         std::string& error) {
+    const std::string entry = kFileColorSpacesEntry;
+    if (!value.is_object()) {
+        error =
+            entry + ": expects an object of \"file\": \"srgb\" or \"linear\", got " + value.dump();
+        return false;
+    }
+    for (const auto& item : value.items()) {
+        const fs::path file(item.key());
+        const std::string space = item.value().is_string() ? item.value().get<std::string>() : "";
+        const auto said = readFileColorSpace(item.key() + "=" + space, error);
+        if (item.key().empty() || !said) {
+            error = entry + ": " + item.key() + ": expects \"srgb\" or \"linear\", got " +
+                    item.value().dump();
+            return false;
+        }
+        read.fileColorSpaces.emplace_back(
+            file.is_absolute() ? file.string() : (folder / file).lexically_normal().string(),
+            space);
+    }
+    return true;
+}
+
 bool readParameters(const json& value, const std::vector<Setting>& settings, PictureSettings& read,
                     std::string& error) {
     if (!value.is_object()) {
@@ -169,6 +195,9 @@ bool readEntry(const std::string& key, const json& value, const std::vector<Sett
     if (key == kParametersEntry) {
         return readParameters(value, settings, read, error);
     }
+    if (key == kFileColorSpacesEntry) {
+        return readFileColorSpaces(value, folder, read, error);
+    }
     if (key == kFrameEntry) {
         if (!value.is_number_integer()) {
             error = std::string(kFrameEntry) + ": expects an integer" + got;
@@ -185,7 +214,7 @@ bool readEntry(const std::string& key, const json& value, const std::vector<Sett
     if (!setting || setting->isMapParameter) {
         error = "unknown setting \"" + key + "\"; the settings are " + kKindEntry + ", " +
                 kVersionEntry + ", " + namesOf(settings, false) + ", " + kImagesEntry + ", " +
-                kParametersEntry;
+                kFileColorSpacesEntry + ", " + kParametersEntry;
         return false;
     }
     return readValue(setting, "", value, read, error);
@@ -256,15 +285,21 @@ std::string settingsText(const std::vector<Setting>& settings, const PictureSett
                 setting.rule.ToJson(*text);
         }
     }
+    std::error_code failed;
+    const fs::path base = fs::absolute(folder, failed).lexically_normal();
+    const auto relativeToFile = [&base, &failed](const std::string& image) {
+        const fs::path absolute = fs::absolute(image, failed).lexically_normal();
+        const fs::path relative = absolute.lexically_relative(base);
+        return (relative.empty() ? absolute : relative).generic_string();
+    };
     if (written.images) {
-        std::error_code failed;
-        const fs::path base = fs::absolute(folder, failed).lexically_normal();
         doc[kImagesEntry] = json::array();
         for (const std::string& image : *written.images) {
-            const fs::path absolute = fs::absolute(image, failed).lexically_normal();
-            const fs::path relative = absolute.lexically_relative(base);
-            doc[kImagesEntry].push_back((relative.empty() ? absolute : relative).generic_string());
+            doc[kImagesEntry].push_back(relativeToFile(image));
         }
+    }
+    for (const auto& [file, space] : written.fileColorSpaces) {
+        doc[kFileColorSpacesEntry][relativeToFile(file)] = space;
     }
     if (!parameters.empty()) {
         doc[kParametersEntry] = parameters;
