@@ -27,7 +27,6 @@ constexpr auto kAbandonedAfter = std::chrono::hours(1);
 
 HostLock folderLock;
 
-
 // Whether a file's name is one this folder gives its entries ("<16 hex
 // digits>.tif") or their partial files (".<16 hex digits>.partial-..."): a
 // folder the user names may hold files of their own, which stay.

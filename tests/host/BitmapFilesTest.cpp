@@ -6,6 +6,7 @@
 #include "host/bitmaps/BitmapLimits.h"
 #include "host/bitmaps/BitmapTexture.h"
 #include "iparamb2.h"
+#include "tests/DeclaredPng.h"
 #include "tests/host/ImageFixtures.h"
 
 #include <cmath>
@@ -207,34 +208,6 @@ TEST(BitmapFiles, ADamagedImageIsNamedOnceAndShowsAsAMissingOne) {
         EXPECT_EQ(err.find("unknown error"), std::string::npos) << err;
         EXPECT_EQ(err.find("()"), std::string::npos) << "a reason is given: " << err;
     }
-}
-
-std::string bigEndian32(std::uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-            static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A PNG file whose header declares width by height grey texels, followed by
-// data that no decoder reads without an error: an image that is refused for
-// its size is refused before anything is decoded.
-std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header = "IHDR" + bigEndian32(width) + bigEndian32(height) +
-                         std::string("\x08\x00\x00\x00\x00", 5); // 8-bit grey, no interlace
-    const auto crc = [](const std::string& chunk) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : chunk) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) {
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            }
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    png += bigEndian32(13) + header + bigEndian32(crc(header));
-    const std::string data = "IDAT" + std::string(64, '\x5a');
-    png += bigEndian32(64) + data + bigEndian32(crc(data));
-    return png;
 }
 
 // One line naming the file, its size and the limit; shown as a missing

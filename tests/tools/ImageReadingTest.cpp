@@ -1,5 +1,6 @@
 // How the tool has the host read the images: the files' colour space, and
 // the limits that keep a small file from taking the machine.
+#include "tests/DeclaredPng.h"
 #include "tests/tools/ToolFixture.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -119,31 +120,6 @@ TEST_F(LinearTwins, ThePerFileFormSaysOneFilesSpace) {
             << run.errLines[0];
     }
     EXPECT_FALSE(fs::exists(dir / "wrong.png"));
-}
-
-std::string bigEndian32(std::uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-            static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A PNG header declaring width by height grey texels, with data no decoder
-// reads without an error: what is refused from its header says so.
-std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
-    const auto crc = [](const std::string& chunk) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : chunk) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) {
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            }
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    const std::string header =
-        "IHDR" + bigEndian32(width) + bigEndian32(height) + std::string("\x08\x00\x00\x00\x00", 5);
-    const std::string data = "IDAT" + std::string(64, '\x5a');
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header +
-           bigEndian32(crc(header)) + bigEndian32(64) + data + bigEndian32(crc(data));
 }
 
 // The texel limit: by default 8192 by 8192, the same on every build; an

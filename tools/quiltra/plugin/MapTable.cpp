@@ -62,37 +62,43 @@ void fillTable(Texmap& map, const std::vector<std::string>& files, TimeValue t) 
     }
 }
 
-std::vector<std::string> tableFiles(Texmap& map, TimeValue t) {
-    std::vector<std::string> files;
+namespace {
+
+// The bitmap texture of each entry of the map's table, in order, with its
+// file's name; a null block for an empty entry or one of another class.
+void forEachEntry(Texmap& map, TimeValue t,
+                  const std::function<void(IParamBlock2* bitmap, const MCHAR* file)>& visit) {
     IParamBlock2* block = map.GetParamBlock(0);
     const int count = block ? block->Count(kSubMapTable) : 0;
     for (int i = 0; i < count; ++i) {
         Interval valid = FOREVER;
         Texmap* entry = nullptr;
         block->GetValue(kSubMapTable, t, entry, valid, i);
+        IParamBlock2* bitmap = entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0)
+                                   ? entry->GetParamBlock(0)
+                                   : nullptr;
         const MCHAR* name = nullptr;
-        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0) && entry->GetParamBlock(0)) {
-            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, name, valid);
+        if (bitmap) {
+            bitmap->GetValue(BitmapTexture::kFileName, t, name, valid);
         }
-        files.push_back(name ? name : "");
+        visit(bitmap, name);
     }
+}
+
+} // namespace
+
+std::vector<std::string> tableFiles(Texmap& map, TimeValue t) {
+    std::vector<std::string> files;
+    forEachEntry(map, t,
+                 [&files](IParamBlock2*, const MCHAR* file) { files.push_back(file ? file : ""); });
     return files;
 }
 
 void sayFilesAreLinear(Texmap& map, TimeValue t,
                        const std::function<bool(const std::string&)>& isLinear) {
-    IParamBlock2* block = map.GetParamBlock(0);
-    const int count = block ? block->Count(kSubMapTable) : 0;
-    for (int i = 0; i < count; ++i) {
-        Interval valid = FOREVER;
-        Texmap* entry = nullptr;
-        block->GetValue(kSubMapTable, t, entry, valid, i);
-        const MCHAR* name = nullptr;
-        if (entry && entry->ClassID() == Class_ID(BMTEX_CLASS_ID, 0) && entry->GetParamBlock(0)) {
-            entry->GetParamBlock(0)->GetValue(BitmapTexture::kFileName, t, name, valid);
-            if (name && isLinear(name)) {
-                entry->GetParamBlock(0)->SetValue(BitmapTexture::kColorSpace, t, 1);
-            }
+    forEachEntry(map, t, [t, &isLinear](IParamBlock2* bitmap, const MCHAR* file) {
+        if (bitmap && file && isLinear(file)) {
+            bitmap->SetValue(BitmapTexture::kColorSpace, t, 1);
         }
-    }
+    });
 }
