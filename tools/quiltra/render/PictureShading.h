@@ -21,9 +21,9 @@ struct PictureShading {
     // The height in scene units of the relief the map's bump stands for
     // between black and white; 0 for none.
     float bumpDepth = 0.0f;
-    // Pixels of red, green, blue and a straight alpha, the scene's background
-    // transparent and each image's own alpha kept; else red, green and blue
-    // as shown, over the background, images' transparent parts black.
+    // Pixels of red, green, blue and a straight alpha: the scene's background
+    // transparent, the map's own alpha kept (a plain bitmap's is its
+    // image's); else red, green and blue as shown, over the background.
     bool alpha = false;
 };
 

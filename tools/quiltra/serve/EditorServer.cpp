@@ -15,6 +15,7 @@
 #include "tools/quiltra/serve/RequestGuard.h"
 #include "tools/quiltra/serve/ServedFolders.h"
 #include "tools/quiltra/settings/KeyList.h"
+#include "tools/quiltra/settings/ImageSettings.h"
 #include "tools/quiltra/settings/MapParameters.h"
 #include "tools/quiltra/settings/SceneSettings.h"
 #include "tools/quiltra/settings/SettingsFile.h"
@@ -136,6 +137,7 @@ struct EditorServer::Impl {
           folders(options.imageFolders, options.uploads), token(newAccessToken()),
           session(p, m, options.threads) {
         fileSettings = sceneSettings();
+        fileSettings.insert(fileSettings.end(), imageSettings().begin(), imageSettings().end());
         fileSettings.insert(fileSettings.end(), m.Settings().begin(), m.Settings().end());
     }
 
