@@ -118,8 +118,12 @@ void BitmapLoader::Cancel(Job& job) {
 }
 
 bool BitmapLoader::HasIdleThread() {
+    return FreeThreads() > 0;
+}
+
+int BitmapLoader::FreeThreads() {
     std::lock_guard<HostLock> held(lock);
-    return queue.empty() && running < maxThreads;
+    return maxThreads - static_cast<int>(queue.size()) - running;
 }
 
 int BitmapLoader::JobsAhead(const Job& job) {

@@ -43,9 +43,12 @@ class BitmapLoader {
     // Takes the job out of the queue, or tells its work to stop, and returns
     // once it no longer runs.
     void Cancel(Job& job);
-    // Whether a job submitted now would start at once on a thread that has
-    // nothing else to do.
+    // Whether a job submitted now would start without waiting for another
+    // to finish: fewer jobs are queued or running than the loader has
+    // threads.
     bool HasIdleThread();
+    // How many jobs submitted now would start without waiting, at most.
+    int FreeThreads();
     // How many queued jobs run before this one; -1 where it is not queued.
     int JobsAhead(const Job& job);
 

@@ -23,6 +23,11 @@ std::deque<std::weak_ptr<LoadedImage>>& unread() {
     return images;
 }
 
+// Set once a lookup has waited for an image: from then on the loader's
+// threads read ahead whenever they would idle. Images opened but never
+// looked up (as the picks of a map only name them) are not read.
+std::atomic<bool> readingAhead{false};
+
 } // namespace
 
 std::shared_ptr<LoadedImage> LoadedImage::Of(const std::string& file,
@@ -50,6 +55,19 @@ std::shared_ptr<LoadedImage> LoadedImage::Of(const std::string& file,
     shared = image;
     unread().push_back(image);
     return image;
+}
+
+void LoadedImage::readAhead(int freeThreads) {
+    std::deque<std::weak_ptr<LoadedImage>>& next = unread();
+    while (!next.empty() && freeThreads > 0) {
+        if (const std::shared_ptr<LoadedImage> image = next.front().lock()) {
+            if (!image->job) {
+                image->startReading();
+                --freeThreads;
+            }
+        }
+        next.pop_front();
+    }
 }
 
 void LoadedImage::startReading() {
@@ -88,6 +106,11 @@ void LoadedImage::read(const std::atomic<bool>& cancelled) {
     }
     data = std::move(image);
     finished.store(true, std::memory_order_release);
+    if (readingAhead && !cancelled) {
+        // This thread is free once it returns.
+        std::lock_guard<HostLock> held(sharedLock);
+        readAhead(BitmapLoader::Get().FreeThreads() + 1);
+    }
 }
 
 const BitmapImageData* LoadedImage::Data() {
@@ -104,13 +127,8 @@ const BitmapImageData* LoadedImage::Data() {
         reading = job;
         if (!reading->Done()) {
             // Threads that would idle while this lookup waits read ahead.
-            std::deque<std::weak_ptr<LoadedImage>>& next = unread();
-            while (!next.empty() && BitmapLoader::Get().HasIdleThread()) {
-                if (const std::shared_ptr<LoadedImage> image = next.front().lock()) {
-                    image->startReading();
-                }
-                next.pop_front();
-            }
+            readingAhead = true;
+            readAhead(BitmapLoader::Get().FreeThreads());
         }
     }
     BitmapLoader::Get().Wait(*reading);

@@ -40,6 +40,9 @@ class LoadedImage {
     // Queues the reading unless it is queued already; under the lock of the
     // images waiting to be read.
     void startReading();
+    // Starts reading as many of the images opened and not yet asked for as
+    // there are loader threads free, under the shared lock.
+    static void readAhead(int freeThreads);
     void read(const std::atomic<bool>& cancelled);
 
     const std::string file;
