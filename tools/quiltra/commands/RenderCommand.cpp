@@ -1,5 +1,6 @@
 #include "tools/quiltra/commands/RenderCommand.h"
 
+#include "host/windows/HostThreads.h"
 #include "imtl.h"
 #include "tools/quiltra/commands/PictureFlags.h"
 #include "tools/quiltra/images/ImageOutputFile.h"
@@ -339,7 +340,7 @@ ExitStatus RenderCommand::renderAndWrite(const PictureSettings& settings, Pictur
     if (!saveTo.empty() && !writeSettingsFile(saveTo, flags.FileSettings(), settings, error)) {
         return failWith(ExitStatus::failed, error);
     }
-    const int threadCount = threads > 0 ? threads : processorCount();
+    const int threadCount = threads > 0 ? threads : HostProcessorCount();
     const Rendered rendered = render(settings, scene, picture, size, seeds, plans, threadCount);
     if (!showsAnImage(plans)) {
         return failWith(ExitStatus::failed, nothing);

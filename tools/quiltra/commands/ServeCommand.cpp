@@ -1,7 +1,7 @@
 #include "tools/quiltra/commands/ServeCommand.h"
 
+#include "host/windows/HostThreads.h"
 #include "tools/quiltra/commands/PictureFlags.h"
-#include "tools/quiltra/render/WorkerThreads.h"
 #include "tools/quiltra/reports/Messages.h"
 #include "tools/quiltra/serve/EditorServer.h"
 #include "tools/quiltra/serve/PageFiles.h"
@@ -132,7 +132,7 @@ ExitStatus ServeCommand::Run() {
     }
     options.uploads = uploads.empty() ? defaultUploads() : uploads;
     options.host = host;
-    options.threads = threads > 0 ? threads : processorCount();
+    options.threads = threads > 0 ? threads : HostProcessorCount();
     options.pageFolder = PageFiles::Folder();
     return serve(std::move(options));
 }

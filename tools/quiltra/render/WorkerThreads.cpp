@@ -25,17 +25,6 @@ DWORD WINAPI runWork(LPVOID work) {
 
 } // namespace
 
-int processorCount() {
-#if defined(_WIN32)
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const int count = static_cast<int>(system.dwNumberOfProcessors);
-#else
-    const int count = static_cast<int>(std::thread::hardware_concurrency());
-#endif
-    return count > 0 ? count : 1;
-}
-
 void runOnThreads(int count, const std::function<void()>& work,
                   const std::function<bool()>& whileWorking) {
 #if defined(_WIN32)

@@ -2,9 +2,6 @@
 
 #include <functional>
 
-// The processors this machine offers the tool.
-int processorCount();
-
 // Runs work on count threads at once and returns when every one of them has
 // returned. Meanwhile the calling thread calls whileWorking about every 50
 // ms, until it answers false; it draws the progress there. Where no thread
